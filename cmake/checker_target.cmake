@@ -1,0 +1,27 @@
+# One warning set and one sanitizer switch for every target of the project.
+set(CHECKER_WARNINGS
+    -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+    -Wold-style-cast -Werror)
+
+if(CELLCHECK_SANITIZE)
+  set(CHECKER_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+                             -fno-omit-frame-pointer)
+  add_compile_options(${CHECKER_SANITIZE_FLAGS})
+  add_link_options(${CHECKER_SANITIZE_FLAGS})
+endif()
+
+function(checker_options target)
+  target_compile_options(${target} PRIVATE ${CHECKER_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# checker_test(name SOURCES... LIBS...) builds a GoogleTest program and registers its tests.
+function(checker_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(${name} ${ARG_SOURCES})
+  checker_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,26 @@
+#include "framework/start_check.h"
+
+#include <span>
+#include <string>
+
+#include "framework/check_stream.h"
+#include "framework/platform.h"
+#include "framework/verdict.h"
+
+namespace checker {
+
+void start_check() {
+  const std::span<const std::string> arguments = platform().arguments();
+  if (arguments.size() != 3 && arguments.size() != 4) {
+    result_file_name.clear();  // no result file is known yet: the report goes to the console
+    finish_check(Verdict::CheckerFailure,
+                 cp866("Программа должна запускаться с параметрами: <INPUT-FILE> <OUTPUT-FILE> "
+                       "<ANSWER-FILE> [<Result_File>]"));
+  }
+  result_file_name = arguments.size() == 4 ? arguments[3] : std::string();
+  input_stream.open(arguments[0], StreamRole::InputFile);
+  output_stream.open(arguments[1], StreamRole::OutputFile);
+  answer_stream.open(arguments[2], StreamRole::AnswerFile);
+}
+
+}  // namespace checker
