@@ -1,0 +1,82 @@
+// FakePlatform: an in-memory platform for tests, with files, fault switches, a console
+// transcript, a tone log and an exit that throws, so one test sees a whole report.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/platform.h"
+
+namespace checker {
+
+// Thrown by FakePlatform::exit_process in place of ending the process.
+struct ProcessExit {
+  int code;
+};
+
+struct FakeFile {
+  FakeFile(std::string contents = {}, std::optional<std::size_t> fail_at = std::nullopt,
+           std::size_t per_read = static_cast<std::size_t>(-1))  // NOLINT: implicit from bytes
+      : bytes(std::move(contents)), fail_read_at(fail_at), bytes_per_read(per_read) {}
+
+  std::string bytes;
+  // The read that would deliver the byte at this offset fails instead.
+  std::optional<std::size_t> fail_read_at;
+  // At most this many bytes per read, to put block edges inside tokens.
+  std::size_t bytes_per_read;
+};
+
+enum class WriteFault { None, Create, Write, Close };
+
+class FakePlatform final : public Platform {
+ public:
+  // Installs itself and starts the check's global state afresh; the destructor undoes both.
+  FakePlatform();
+  ~FakePlatform() override;
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  std::vector<std::string> args;
+  std::map<std::string, FakeFile> files;
+  WriteFault write_fault = WriteFault::None;
+
+  // What replace_file wrote, by name (a failed write leaves the file empty).
+  std::map<std::string, std::string> written;
+  // Console bytes with "[N]" where the colour changed to N, and the line end as "\n".
+  std::string console;
+  std::vector<std::pair<int, int>> tones;
+  // Readers open now: the streams close theirs before most exits.
+  int open_readers = 0;
+
+  std::span<const std::string> arguments() const override { return args; }
+  std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
+  bool replace_file(const std::string& name, std::string_view bytes) override;
+  void prepare_console() override {}
+  void set_console_colour(int palette_colour) override;
+  void write_console(std::string_view cp866_text) override { console.append(cp866_text); }
+  void write_console_line_end() override { console.push_back('\n'); }
+  void sound_tone(int hertz, int milliseconds) override { tones.emplace_back(hertz, milliseconds); }
+  [[noreturn]] void exit_process(int code) override { throw ProcessExit{code}; }
+
+ private:
+  Platform* previous_;
+  int colour_ = 7;
+};
+
+// Runs `body`, which must end the run, and returns the exit code; -1 if it returned instead.
+template <typename Body>
+int exit_code_of(Body&& body) {
+  try {
+    std::forward<Body>(body)();
+  } catch (const ProcessExit& exit) {
+    return exit.code;
+  }
+  return -1;
+}
+
+}  // namespace checker
