@@ -1,0 +1,166 @@
+// The checker as a process: input, output and answer files in, result file and exit code out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/cp866.h"
+#include "framework/verdict.h"
+#include "tests/process_runner.h"
+
+namespace checker_test {
+namespace {
+
+using checker::result_file_bytes;
+using checker::utf8_to_cp866;
+
+const char* const kNames[] = {"ok", "PC Частично-верный ответ", "WA Неверный ответ",
+                              "PE Неверный формат вывода", "Облом"};
+
+struct CheckCase {
+  const char* what;
+  std::string input;
+  std::string output;
+  std::string answer;
+  int code;             // the verdict number in the result file
+  std::string comment;  // UTF-8; the files are named in.txt, out.txt and ans.txt
+};
+
+// The pairs (65536·k, 2) for k = 1..n: distinct cells, all at distance 4 from (0, 0) once the
+// squares wrap, so they form one group of n pairs.
+std::string one_distance_group(int n) {
+  std::string pairs;
+  for (int k = 1; k <= n; ++k) pairs += std::to_string(65536 * k) + " 2\n";
+  return pairs;
+}
+
+class CellCheckTest : public testing::Test {
+ protected:
+  RunResult check(const CheckCase& row, bool with_result_file, bool with_terminal = false) {
+    dir_.write("in.txt", row.input);
+    dir_.write("out.txt", row.output);
+    dir_.write("ans.txt", row.answer);
+    std::remove(dir_.file("res.txt").c_str());
+    RunOptions options;
+    options.args = {"in.txt", "out.txt", "ans.txt"};
+    if (with_result_file) options.args.push_back("res.txt");
+    options.with_terminal = with_terminal;
+    options.working_directory = dir_.path();
+    return run_process(CELLCHECK_PATH, options);
+  }
+  std::string result_file() const {
+    std::string bytes;
+    return read_file(dir_.file("res.txt"), bytes) ? bytes : "<none>";
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(CellCheckTest, VerdictsEndToEnd) {
+  const std::string grid = "2 3 3 5 4\n";  // centre cell (4, 3); radius² 9
+  const std::vector<CheckCase> cases = {
+      {"accepted", grid, "4 3\n6 3\n2 3\n", "3", 0, ""},
+      {"tabs, CR LF, signs", "2\t3\t3\t5\t4", "+4\t3\r\n$6 +3\r\n2 $3\r\n", "$3", 0, ""},
+      {"order", grid, "6 3\n4 3\n2 3\n", "3", 2, "Нарушен порядок"},
+      {"repeat", grid, "4 3\n6 3\n6 3\n", "3", 2, " Точки повторились"},
+      {"radius", grid, "4 3\n6 3\n0 0\n", "3", 2, "Расстояние больше $    3$"},
+      {"too few", grid, "4 3\n6 3\n \n", "3", 2, "Слишком мало точек"},
+      {"too many", grid, "4 3\n6 3\n2 3\n4 6\n", "3", 2, "лишние точки в файлах"},
+      {"a lone letter after", grid, "4 3 6 3 2 3 x", "3", 2, "лишние точки в файлах"},
+      {"byte 26 hides garbage", grid, "4 3 6 3 2 3\x1a garbage", "3", 0, ""},
+      {"byte 26 before the count is met", grid, "4 3 6 3\x1a 2 3", "3", 2, "Слишком мало точек"},
+      {"no cells expected", grid, " \r\n\t", "0", 0, ""},
+      {"negative count", grid, "", "-5", 0, ""},
+      {"no cells expected, one given", grid, "4 3", "0", 2, "лишние точки в файлах"},
+      {"x without y", grid, "4 3 6", "2", 3, "PE Неожиданный конец файла"},
+      {"malformed token", grid, "4 3 6 three", "2", 3, "PE Вместо \"three\" ожидалось дл. целое"},
+      {"token of 256 bytes", grid, std::string(256, '1'), "1", 3,
+       "PE Слишком длинная строка во входном файле"},
+      {"negative radius", "2 3 -5 5 4", "4 3 20 20", "2", 2, "Расстояние больше $   -5$"},
+      {"wrapped negative distance", "1 1 10 0 0", "0 0 46341 5", "2", 2, "Нарушен порядок"},
+      {"input value above 16 bits", "2 3 32768 5 4", "", "0", 4,
+       "PE Слишком большое число (ожидалось целое) (in.txt)"},
+      {"input too short", "2 3 3 5", "", "0", 4, "PE Неожиданный конец файла (in.txt)"},
+      {"zero cell width", "0 3 3 5 4", "", "0", 4, "Нулевой размер клетки (in.txt)"},
+      {"zero cell height", "2 0 3 5 4", "", "0", 4, "Нулевой размер клетки (in.txt)"},
+      {"answer malformed", grid, "", "three", 4,
+       "PE Вместо \"three\" ожидалось дл. целое (ans.txt)"},
+      {"answer empty", grid, "", "", 4, "PE Неожиданный конец файла (ans.txt)"},
+      {"6000 pairs of one distance", "1 1 10 0 0", one_distance_group(6000), "6000", 0, ""},
+      {"6000 pairs of one distance, then a repeat", "1 1 10 0 0",
+       one_distance_group(6000) + "65536 2\n", "6001", 2, " Точки повторились"},
+      {"a repeat at the end of a group of 6000", "1 1 10 0 0",
+       one_distance_group(6000) + std::to_string(65536 * 6000) + " 2\n", "6001", 2,
+       " Точки повторились"},
+  };
+  const int kExitWithoutFile[] = {0, 1, 2, 3, 4};
+  for (const CheckCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    const RunResult with_file = check(row, true);
+    EXPECT_EQ(with_file.exit_code, row.code == 4 ? 4 : 0);
+    EXPECT_EQ(result_file(), result_file_bytes(row.code, utf8_to_cp866(kNames[row.code]),
+                                               utf8_to_cp866(row.comment)));
+    const RunResult without = check(row, false);
+    EXPECT_EQ(without.exit_code, kExitWithoutFile[row.code]);
+    EXPECT_EQ(result_file(), "<none>") << "three arguments write no result file";
+  }
+}
+
+TEST_F(CellCheckTest, ShippedExamplesGiveTheVerdictsTheReadmeLists) {
+  const std::vector<std::pair<std::string, std::string>> examples = {
+      {"accepted", "\x1b[92mok\x1b[39m  \n"},
+      {"wrong-order", "\x1b[91mWA Неверный ответ\x1b[39m Нарушен порядок \n"},
+      {"beyond-radius", "\x1b[91mWA Неверный ответ\x1b[39m Расстояние больше $    3$ \n"},
+      {"repeated-cell", "\x1b[91mWA Неверный ответ\x1b[39m  Точки повторились \n"},
+      {"too-few", "\x1b[91mWA Неверный ответ\x1b[39m Слишком мало точек \n"},
+      {"trailing-data", "\x1b[91mWA Неверный ответ\x1b[39m лишние точки в файлах \n"},
+      {"malformed-token",
+       "\x1b[91mPE Неверный формат вывода\x1b[39m PE Вместо \"three\" ожидалось дл. целое \n"},
+  };
+  for (const auto& [name, terminal] : examples) {
+    SCOPED_TRACE(name);
+    const std::string dir = std::string(EXAMPLES_DIR) + "/" + name + "/";
+    RunOptions options;
+    options.args = {dir + "input.txt", dir + "output.txt", dir + "answer.txt"};
+    options.with_terminal = true;
+    EXPECT_EQ(run_process(CELLCHECK_PATH, options).terminal, terminal);
+  }
+}
+
+TEST_F(CellCheckTest, EveryPrefixOfAnOutputEndsInOneVerdict) {
+  const std::string output = "4 3\r\n6 3\r\n2 3\r\n";
+  for (std::size_t length = 0; length <= output.size(); ++length) {
+    SCOPED_TRACE(length);
+    const RunResult run = check({"prefix", "2 3 3 5 4", output.substr(0, length), "3", 0, ""},
+                                true);
+    EXPECT_EQ(run.exit_code, 0);
+    const std::string bytes = result_file();
+    EXPECT_EQ(bytes.rfind(".Quorvex Result Number = ", 0), 0u) << bytes;
+  }
+}
+
+TEST_F(CellCheckTest, ReadErrorInTheAnswerFileNamesIt) {
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("out.txt", "4 3");
+  RunOptions options;
+  options.args = {"in.txt", "out.txt", "/proc/self/mem", "res.txt"};
+  options.working_directory = dir_.path();
+  EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
+  EXPECT_EQ(result_file(),
+            result_file_bytes(4, utf8_to_cp866("Облом"),
+                              utf8_to_cp866("Ошибка чтения /proc/self/mem (/proc/self/mem)")));
+}
+
+TEST_F(CellCheckTest, MissingAnswerFileReadsAsEmpty) {
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("out.txt", "4 3");
+  RunOptions options;
+  options.args = {"in.txt", "out.txt", "none.txt", "res.txt"};
+  options.working_directory = dir_.path();
+  EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
+  EXPECT_EQ(result_file(), result_file_bytes(4, utf8_to_cp866("Облом"),
+                                             utf8_to_cp866("PE Неожиданный конец файла (none.txt)")));
+}
+
+}  // namespace
+}  // namespace checker_test

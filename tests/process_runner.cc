@@ -1,0 +1,149 @@
+#include "tests/process_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace checker_test {
+namespace {
+
+[[noreturn]] void child_fail(const char* what) {
+  const char* message = std::strerror(errno);
+  (void)!::write(2, what, std::strlen(what));
+  (void)!::write(2, message, std::strlen(message));
+  ::_exit(127);
+}
+
+}  // namespace
+
+RunResult run_process(const std::string& program, const RunOptions& options) {
+  int out_pipe[2];
+  int err_pipe[2];
+  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe");
+  int master = -1;
+  int slave = -1;  // held open here so the terminal outlives the child's last write
+  std::string slave_name;
+  if (options.with_terminal) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+      throw std::runtime_error("pseudo-terminal");
+    }
+    slave_name = ::ptsname(master);
+    slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios settings{};
+    ::tcgetattr(slave, &settings);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // bytes arrive as written
+    ::tcsetattr(slave, TCSANOW, &settings);
+  }
+
+  std::vector<std::string> argv_strings = options.args;
+  argv_strings.insert(argv_strings.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& s : argv_strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_strings = options.environment;
+  std::vector<char*> envp;
+  for (std::string& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::setsid();  // leaves any terminal of the test run behind
+    if (options.with_terminal) {
+      // Opened anew after setsid, the terminal becomes the child's controlling terminal; the
+      // checker reaches it through /dev/tty only.
+      const int terminal = ::open(slave_name.c_str(), O_RDWR | O_CLOEXEC);
+      if (terminal < 0) child_fail("open terminal: ");
+    }
+    if (!options.working_directory.empty() && ::chdir(options.working_directory.c_str()) != 0) {
+      child_fail("chdir: ");
+    }
+    const int null_fd = ::open("/dev/null", O_RDONLY);
+    ::dup2(null_fd, 0);
+    ::dup2(out_pipe[1], 1);
+    ::dup2(err_pipe[1], 2);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], null_fd}) ::close(fd);
+    ::execve(program.c_str(), argv.data(), envp.data());
+    child_fail("execve: ");
+  }
+
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  RunResult result;
+  struct Source {
+    int fd;
+    std::string* into;
+  };
+  std::vector<Source> sources = {{out_pipe[0], &result.standard_output},
+                                 {err_pipe[0], &result.standard_error}};
+  if (master >= 0) sources.push_back({master, &result.terminal});
+
+  // Until both pipes close with the child's end; the terminal stays open meanwhile.
+  while (sources.size() > (master >= 0 ? 1u : 0u)) {
+    std::vector<pollfd> polled;
+    for (const Source& s : sources) polled.push_back({s.fd, POLLIN, 0});
+    if (::poll(polled.data(), polled.size(), 10000) <= 0) break;
+    for (std::size_t i = polled.size(); i-- > 0;) {
+      if (polled[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = ::read(sources[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sources[i].into->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        ::close(sources[i].fd);
+        sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (master >= 0) {
+    // With the last slave descriptor closed, the master hands over what is left, then EIO.
+    ::close(slave);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) {
+      result.terminal.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  for (const Source& s : sources) ::close(s.fd);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  return result;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "cellcheck-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+  const std::string full = file(name);
+  std::ofstream(full, std::ios::binary) << bytes;
+  return full;
+}
+
+bool read_file(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace checker_test

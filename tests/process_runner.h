@@ -1,0 +1,49 @@
+// Runs a program as a child process, optionally on a pseudo-terminal that is its controlling
+// terminal, and collects its exit code, terminal bytes, standard output and standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace checker_test {
+
+struct RunOptions {
+  std::vector<std::string> args;
+  // A pseudo-terminal becomes the child's controlling terminal; without it the child has none.
+  bool with_terminal = false;
+  // The whole environment of the child.
+  std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
+  // Where the child starts; empty keeps the test's own.
+  std::string working_directory;
+};
+
+struct RunResult {
+  int exit_code = -1;  // -1 when the child did not exit normally
+  std::string terminal;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+RunResult run_process(const std::string& program, const RunOptions& options);
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TempDir final {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `bytes` to the file `name` inside the directory and returns its full path.
+  std::string write(const std::string& name, const std::string& bytes) const;
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file, or nothing when it does not exist.
+bool read_file(const std::string& path, std::string& bytes);
+
+}  // namespace checker_test
