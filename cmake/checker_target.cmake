@@ -10,6 +10,13 @@ if(CELLCHECK_SANITIZE)
   add_link_options(${CHECKER_SANITIZE_FLAGS})
 endif()
 
+if(CELLCHECK_FUZZ)
+  # Coverage for libFuzzer in every library the targets link, plus the sanitizers they check with.
+  set(CHECKER_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_compile_options(${CHECKER_FUZZ_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(checker_options target)
   target_compile_options(${target} PRIVATE ${CHECKER_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -120,7 +120,6 @@ class PosixPlatform final : public Platform {
   void prepare_console() override {
     if (prepared_) return;
     prepared_ = true;
-    occupy_closed_standard_descriptors();
     // A reader that went away must not kill the checker before it can exit with its verdict.
     std::signal(SIGPIPE, SIG_IGN);
     std::setlocale(LC_CTYPE, "");
@@ -166,17 +165,6 @@ class PosixPlatform final : public Platform {
 
  private:
   static iconv_t invalid_converter() { return reinterpret_cast<iconv_t>(-1); }  // NOLINT
-
-  // With a standard descriptor closed, a file opened later would take its number and receive
-  // console text; /dev/null holds the place instead.
-  static void occupy_closed_standard_descriptors() {
-    for (int fd = 0; fd <= 2; ++fd) {
-      if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-        const int placeholder = ::open("/dev/null", O_RDWR);
-        if (placeholder >= 0 && placeholder != fd) ::close(placeholder);
-      }
-    }
-  }
 
   std::string to_console_charset(const std::string& cp866_text) {
     if (converter_ == invalid_converter()) return cp866_text;

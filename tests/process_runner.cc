@@ -75,6 +75,14 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
     for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], null_fd}) ::close(fd);
+    if (options.standard_error_broken) {
+      int broken[2];
+      if (::pipe(broken) != 0) child_fail("pipe: ");
+      ::dup2(broken[1], 2);
+      ::close(broken[0]);
+      ::close(broken[1]);
+    }
+    for (int fd : options.closed_descriptors) ::close(fd);
     ::execve(program.c_str(), argv.data(), envp.data());
     child_fail("execve: ");
   }

@@ -15,6 +15,10 @@ struct RunOptions {
   std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
   // Where the child starts; empty keeps the test's own.
   std::string working_directory;
+  // Standard descriptors (0, 1, 2) the child starts with closed.
+  std::vector<int> closed_descriptors;
+  // The child's standard error is a pipe nobody reads: writing to it fails with EPIPE.
+  bool standard_error_broken = false;
 };
 
 struct RunResult {

@@ -1,6 +1,9 @@
 // The framework as a process: start-up, every verdict, the result file and the terminal, driven
 // through the report driver, which reports whatever verdict its input file names.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -127,9 +130,13 @@ TEST_F(ReportTest, AsciiLocaleStillShowsCyrillicAsUtf8) {
 }
 
 TEST_F(ReportTest, ResultFileThatCannotBeWrittenIsCheckerFailure) {
+  // A missing directory, a full device, a directory, a read-only place, a file that takes no
+  // writes.
   for (const std::string& target : {dir_.path() + "/missing/res.txt", std::string("/dev/full"),
-                                    dir_.path()}) {
+                                    dir_.path(), std::string("/sys/kernel/notes"),
+                                    std::string("/proc/version")}) {
     SCOPED_TRACE(target);
+    if (target.rfind("/sys", 0) == 0 && ::access(target.c_str(), F_OK) != 0) continue;
     RunOptions options;
     options.args = {dir_.write("in.txt", "0 0"), dir_.write("out.txt", ""),
                     dir_.write("ans.txt", ""), target};
@@ -137,6 +144,35 @@ TEST_F(ReportTest, ResultFileThatCannotBeWrittenIsCheckerFailure) {
     const RunResult run = run_process(REPORT_DRIVER_PATH, options);
     EXPECT_EQ(run.exit_code, 4);
     EXPECT_EQ(run.terminal, "\a\n") << "the restarted report does not show on the console";
+  }
+}
+
+TEST_F(ReportTest, ClosedOrBrokenConsoleStillGivesTheVerdict) {
+  struct ConsoleCase {
+    const char* what;
+    std::vector<int> closed;
+    bool broken;
+  };
+  const std::vector<ConsoleCase> cases = {
+      {"standard error closed", {2}, false},
+      {"all standard descriptors closed", {0, 1, 2}, false},
+      {"standard error a pipe nobody reads", {}, true},
+  };
+  for (const ConsoleCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    RunOptions options;
+    options.closed_descriptors = row.closed;
+    options.standard_error_broken = row.broken;
+    // Input and output missing: the result file is the first file the checker opens, and may
+    // take a closed descriptor's number; it is closed again before the console is written.
+    options.args = {dir_.file("no-in"), dir_.file("no-out"), dir_.file("no-ans"),
+                    dir_.file("res.txt")};
+    EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 0);
+    EXPECT_EQ(result_file(), result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
+                                               utf8_to_cp866("PE Отсутствует файл ") +
+                                                   dir_.file("no-out")));
+    options.args.pop_back();
+    EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 3);
   }
 }
 

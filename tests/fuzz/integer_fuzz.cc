@@ -1,0 +1,90 @@
+// Fuzz target: the output stream's integer reader over arbitrary bytes, held against a plain
+// second reading of the same bytes: split at blanks, stop at byte 26, and take each token's
+// value by counting digits rather than by guarding each step.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/check_stream.h"
+#include "framework/fake_platform.h"
+
+namespace {
+
+using checker::FakePlatform;
+
+bool is_blank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+
+std::optional<std::int64_t> plain_value(const std::string& token) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  const bool hexadecimal = i < token.size() && token[i] == '$';
+  if (hexadecimal) ++i;
+  if (i == token.size()) return std::nullopt;
+  std::string digits = token.substr(i);
+  for (char c : digits) {
+    const bool ok = hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                : (c >= '0' && c <= '9');
+    if (!ok) return std::nullopt;
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (digits.size() > (hexadecimal ? 8u : 10u)) return std::nullopt;
+  const std::int64_t magnitude = std::stoll(digits, nullptr, hexadecimal ? 16 : 10);
+  if (hexadecimal) {
+    const auto pattern = static_cast<std::uint32_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return value;
+}
+
+[[noreturn]] void mismatch() { std::abort(); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> tokens;
+  std::string token;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = data[i];
+    if (c == 26) break;
+    if (is_blank(c)) {
+      if (!token.empty()) tokens.push_back(std::move(token));
+      token.clear();
+    } else {
+      token.push_back(static_cast<char>(c));
+    }
+  }
+  if (!token.empty()) tokens.push_back(token);
+
+  FakePlatform fake;
+  // Small reads put block edges inside tokens.
+  fake.files["out"] = {bytes, std::nullopt, size % 7 + 1};
+  checker::result_file_name = "res";
+  checker::output_stream.open("out", checker::StreamRole::OutputFile);
+
+  std::size_t read = 0;
+  const int code = checker::exit_code_of([&] {
+    for (; read < tokens.size(); ++read) {
+      const std::int32_t value = checker::output_stream.read_long();
+      const std::optional<std::int64_t> expected = plain_value(tokens[read]);
+      if (tokens[read].size() > 255 || !expected || *expected != value) mismatch();
+    }
+    if (!checker::output_stream.seek_end()) mismatch();
+    (void)checker::output_stream.read_long();  // no token left: must report
+  });
+  if (code != 0) mismatch();
+  // Exactly one report, a PresentationError, at the first token that is not an integer (or at
+  // the end of data when every token was one).
+  const std::string& result = fake.written["res"];
+  if (result.rfind(".Quorvex Result Number = 3\r\n", 0) != 0) mismatch();
+  if (read < tokens.size() && plain_value(tokens[read]) && tokens[read].size() <= 255) mismatch();
+  return 0;
+}
