@@ -1,0 +1,83 @@
+#include "cellcheck/cell_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cellcheck/cell_distance.h"
+
+namespace checker {
+namespace {
+
+std::int64_t square(std::int64_t v) { return v * v; }
+
+// The lower corner of the cell holding `coordinate`, by the checker's own steps.
+std::int64_t centre_corner(std::int32_t coordinate, std::int32_t size) {
+  std::int64_t q = coordinate / size;
+  if (q * size > coordinate) --q;
+  return q * size;
+}
+
+// Every line (column or row) of the grid whose share of the measure stays within `bound`.
+std::vector<std::pair<std::int64_t, std::int32_t>> lines_within(std::int32_t size,
+                                                                 std::int32_t centre,
+                                                                 std::int64_t bound) {
+  const std::int64_t corner = centre_corner(centre, size);
+  // Beyond this many cells from the centre's line, even the nearer edge is too far.
+  const std::int64_t reach = static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound))) /
+                                 std::llabs(size) + 2;
+  std::vector<std::pair<std::int64_t, std::int32_t>> lines;
+  for (std::int64_t i = -reach; i <= reach; ++i) {
+    const std::int64_t at = corner + i * size;
+    if (at < INT32_MIN || at > INT32_MAX) continue;
+    const std::int64_t part = axis_part(at, size, centre, corner);
+    if (part <= bound) lines.emplace_back(part, static_cast<std::int32_t>(at));
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::int64_t axis_part(std::int64_t corner, std::int64_t size, std::int64_t centre,
+                       std::int64_t centre_corner_at) {
+  if (corner == centre_corner_at) return 0;
+  return std::min(square(corner - centre), square(corner + size - centre));
+}
+
+CellStream::CellStream(const Problem& problem) : bound_(square(problem.radius)) {
+  for (const auto& [part, at] : lines_within(problem.cell_width, problem.centre_x, bound_)) {
+    columns_.push_back({part, at});
+  }
+  auto rows = lines_within(problem.cell_height, problem.centre_y, bound_);
+  std::sort(rows.begin(), rows.end());
+  for (const auto& [part, at] : rows) rows_.push_back({part, at});
+  for (std::size_t column = 0; column < columns_.size(); ++column) push_column_head(column, 0);
+}
+
+std::int64_t CellStream::count() const {
+  std::int64_t total = 0;
+  for (const Line& column : columns_) {
+    const auto end = std::upper_bound(
+        rows_.begin(), rows_.end(), bound_ - column.part,
+        [](std::int64_t limit, const Line& row) { return limit < row.part; });
+    total += end - rows_.begin();
+  }
+  return total;
+}
+
+void CellStream::push_column_head(std::size_t column, std::size_t row) {
+  if (row >= rows_.size()) return;
+  const std::int64_t distance = columns_[column].part + rows_[row].part;
+  if (distance > bound_) return;  // the rest of this column is farther still
+  heads_.push({distance, columns_[column].at, rows_[row].at, column, row});
+}
+
+std::optional<MeasuredCell> CellStream::next() {
+  if (heads_.empty()) return std::nullopt;
+  const Head head = heads_.top();
+  heads_.pop();
+  push_column_head(head.column, head.row + 1);
+  return MeasuredCell{head.x, head.y, head.distance};
+}
+
+}  // namespace checker
