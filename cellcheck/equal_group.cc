@@ -7,14 +7,11 @@ namespace {
 
 constexpr unsigned kInitialBits = 6;
 
-// A strong 64-bit mixer, so that structured coordinates spread over the table.
+// Multiplicative hashing: the product's top bits, which home_of takes, depend on every bit of
+// the key, so coordinates that differ only in their low or only in their high half still spread.
 std::uint64_t mix(std::uint64_t key) {
-  key ^= key >> 33;
-  key *= 0xff51afd7ed558ccdULL;
-  key ^= key >> 33;
-  key *= 0xc4ceb9fe1a85ec53ULL;
-  key ^= key >> 33;
-  return key;
+  key ^= key >> 29;
+  return key * 0x9E3779B97F4A7C15ULL;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "framework/check_stream.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -52,25 +53,66 @@ void CheckStream::fail(Verdict verdict, const Text& comment) const {
   finish_check(Verdict::CheckerFailure, comment + Text(" (") + name_ + Text(")"));
 }
 
-Text CheckStream::read_token(const CharSet& before, const CharSet& after) {
+std::string_view CheckStream::next_token(const CharSet& before, const CharSet& after,
+                                         Text& spill) {
   skip(before);
   if (at_end()) fail(Verdict::PresentationError, cp866("PE Неожиданный конец файла"));
-  Text token;
+
+  // current_ came from block_[next_ - 1]: find the token's end in the block without advancing,
+  // looking no further than one byte past the longest token.
+  const std::size_t start = next_ - 1;
+  const std::size_t limit = std::min(filled_, start + Text::kCapacity + 1);
+  std::size_t end = next_;
+  while (end < limit && !after.contains(block_[end]) && block_[end] != end_marker) ++end;
+  if (end < filled_ && end - start <= Text::kCapacity) {
+    current_ = block_[end];
+    next_ = end + 1;
+    return {reinterpret_cast<const char*>(block_.data() + start), end - start};
+  }
+
+  // The token runs to the block's end (or is too long): the plain way, a byte at a time.
   while (!after.contains(current_) && current_ != end_marker) {
-    if (token.full()) {
+    if (spill.full()) {
       fail(Verdict::PresentationError, cp866("PE Слишком длинная строка во входном файле"));
     }
-    token.push_back(current_);
+    spill.push_back(current_);
     advance();
   }
-  return token;
+  return spill.view();
+}
+
+Text CheckStream::read_token(const CharSet& before, const CharSet& after) {
+  Text spill;
+  return Text(next_token(before, after, spill));
 }
 
 std::int32_t CheckStream::read_long() {
-  const Text token = read_token(blank_set, blank_set);
-  const std::optional<std::int32_t> value = parse_integer(token.view());
+  skip(blank_set);
+  // Nearly every token is a short plain decimal: parse it in the same pass that finds its end.
+  // Nine digits cannot overflow. Any other token, or one that meets the block's end, goes the
+  // general way below, which reads it again from current_.
+  if (!at_end()) {
+    const bool negative = current_ == '-';
+    const std::size_t digits = next_ - 1 + (negative ? 1 : 0);
+    const std::size_t limit = std::min(filled_, digits + 9);
+    std::size_t end = digits;
+    std::uint32_t magnitude = 0;
+    for (; end < limit && block_[end] >= '0' && block_[end] <= '9'; ++end) {
+      magnitude = magnitude * 10 + static_cast<std::uint32_t>(block_[end] - '0');
+    }
+    if (end > digits && end < filled_ &&
+        (blank_set.contains(block_[end]) || block_[end] == end_marker)) {
+      current_ = block_[end];
+      next_ = end + 1;
+      return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    }
+  }
+
+  Text spill;
+  const std::string_view token = next_token(blank_set, blank_set, spill);
+  const std::optional<std::int32_t> value = parse_integer(token);
   if (!value) {
-    fail(Verdict::PresentationError, Text(cp866("PE Вместо \"")) + token +
+    fail(Verdict::PresentationError, Text(cp866("PE Вместо \"")) + Text(token) +
                                          Text(cp866("\" ожидалось дл. целое")));
   }
   return *value;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/char_set.h"
 #include "framework/platform.h"
@@ -77,6 +78,10 @@ class CheckStream final {
  private:
   // Loads the next block; false at the physical end of the file.
   bool refill();
+
+  // The next token's bytes, as read_token defines them: a view into the block when the token
+  // ends inside it (the usual case, with no copy), else collected byte by byte into `spill`.
+  std::string_view next_token(const CharSet& before, const CharSet& after, Text& spill);
 
   unsigned char current_ = end_marker;
   std::size_t next_ = 0;

@@ -47,7 +47,8 @@ class Text final {
   }
 
  private:
-  std::array<char, kCapacity> bytes_{};
+  // Left uninitialised beyond size_: a token is read into a fresh Text for every integer.
+  std::array<char, kCapacity> bytes_;
   std::uint8_t size_ = 0;
 };
 
