@@ -1,5 +1,6 @@
 // The checker a jury member writes by hand: iostreams, and a linear search of the pairs at the
-// current distance. Same judgement as cellcheck on well-formed files; prints its verdict.
+// current distance. Same judgement as cellcheck on well-formed files, in the same wrapping
+// 32-bit measure; prints its verdict.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -15,30 +16,37 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1]);
   std::ifstream out(argv[2]);
   std::ifstream ans(argv[3]);
-  long long w = 0, h = 0, r = 0, cx = 0, cy = 0, n = 0;
+  std::int32_t w = 0, h = 0, r = 0, cx = 0, cy = 0, n = 0;
   in >> w >> h >> r >> cx >> cy;
   ans >> n;
-  long long ccx = cx / w * w;
+  std::int32_t ccx = cx / w * w;
   if (ccx > cx) ccx -= w;
-  long long ccy = cy / h * h;
+  std::int32_t ccy = cy / h * h;
   if (ccy > cy) ccy -= h;
-  auto sq = [](long long v) { return v * v; };
-  auto distance = [&](long long x, long long y) {
-    long long d = std::min(std::min(sq(x - cx) + sq(y - cy), sq(x + w - cx) + sq(y - cy)),
-                           std::min(sq(x + w - cx) + sq(y + h - cy), sq(x - cx) + sq(y + h - cy)));
-    if (x == ccx) d = std::min(sq(y - cy), sq(y + h - cy));
-    if (y == ccy) d = std::min(sq(x - cx), sq(x + w - cx));
+  // Wrapping arithmetic, done in unsigned to stay defined.
+  auto wrap = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+  auto sq = [&](std::int32_t a, std::int32_t b) {
+    const std::uint32_t d = static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b);
+    return d * d;
+  };
+  auto distance = [&](std::int32_t x, std::int32_t y) {
+    const std::int32_t xw = wrap(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(w));
+    const std::int32_t yh = wrap(static_cast<std::uint32_t>(y) + static_cast<std::uint32_t>(h));
+    std::int32_t d = std::min(std::min(wrap(sq(x, cx) + sq(y, cy)), wrap(sq(xw, cx) + sq(y, cy))),
+                              std::min(wrap(sq(xw, cx) + sq(yh, cy)), wrap(sq(x, cx) + sq(yh, cy))));
+    if (x == ccx) d = std::min(wrap(sq(y, cy)), wrap(sq(yh, cy)));
+    if (y == ccy) d = std::min(wrap(sq(x, cx)), wrap(sq(xw, cx)));
     if (x == ccx && y == ccy) d = 0;
     return d;
   };
-  std::vector<std::pair<long long, long long>> group;
-  long long last = 0;
-  for (long long i = 0; i < n; ++i) {
-    long long x = 0, y = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> group;
+  std::int32_t last = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::int32_t x = 0, y = 0;
     if (!(out >> x >> y)) return std::puts("WA too few"), 2;
-    const long long d = distance(x, y);
+    const std::int32_t d = distance(x, y);
     if (d < last) return std::puts("WA order"), 2;
-    if (d > r * r) return std::puts("WA radius"), 2;
+    if (d > wrap(sq(r, 0))) return std::puts("WA radius"), 2;
     if (d == last) {
       for (const auto& p : group) {
         if (p.first == x && p.second == y) return std::puts("WA repeat"), 2;
