@@ -86,28 +86,7 @@ Text CheckStream::read_token(const CharSet& before, const CharSet& after) {
   return Text(next_token(before, after, spill));
 }
 
-std::int32_t CheckStream::read_long() {
-  skip(blank_set);
-  // Nearly every token is a short plain decimal: parse it in the same pass that finds its end.
-  // Nine digits cannot overflow. Any other token, or one that meets the block's end, goes the
-  // general way below, which reads it again from current_.
-  if (!at_end()) {
-    const bool negative = current_ == '-';
-    const std::size_t digits = next_ - 1 + (negative ? 1 : 0);
-    const std::size_t limit = std::min(filled_, digits + 9);
-    std::size_t end = digits;
-    std::uint32_t magnitude = 0;
-    for (; end < limit && block_[end] >= '0' && block_[end] <= '9'; ++end) {
-      magnitude = magnitude * 10 + static_cast<std::uint32_t>(block_[end] - '0');
-    }
-    if (end > digits && end < filled_ &&
-        (blank_set.contains(block_[end]) || block_[end] == end_marker)) {
-      current_ = block_[end];
-      next_ = end + 1;
-      return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-    }
-  }
-
+std::int32_t CheckStream::read_long_token() {
   Text spill;
   const std::string_view token = next_token(blank_set, blank_set, spill);
   const std::optional<std::int32_t> value = parse_integer(token);

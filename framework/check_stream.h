@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,20 @@ class CheckStream final {
 
   // Passes over bytes of `set`.
   void skip(const CharSet& set) {
-    while (set.contains(current_) && current_ != end_marker) advance();
+    if (current_ == end_marker || !set.contains(current_)) return;
+    // Within the loaded block by index, keeping current_ and next_ out of the loop: a store to
+    // the byte current_ would make the compiler reload every other field after it.
+    std::size_t at = next_;
+    while (at < filled_ && set.contains(block_[at]) && block_[at] != end_marker) ++at;
+    if (at < filled_) {
+      current_ = block_[at];
+      next_ = at + 1;
+      return;
+    }
+    // The run of skipped bytes reaches the block's end: the next block the plain way.
+    next_ = filled_;
+    do advance();
+    while (set.contains(current_) && current_ != end_marker);
   }
 
   // Passes over blanks; true when the stream is then exhausted.
@@ -70,7 +84,10 @@ class CheckStream final {
   Text read_token(const CharSet& before, const CharSet& after);
 
   // One blank-separated integer token; anything else is a PresentationError.
-  std::int32_t read_long();
+  std::int32_t read_long() {
+    if (const std::optional<std::int32_t> value = plain_decimal_in_block()) return *value;
+    return read_long_token();
+  }
 
   // One integer token in -32768..32767; a larger value is a PresentationError.
   std::int16_t read_short();
@@ -78,6 +95,35 @@ class CheckStream final {
  private:
   // Loads the next block; false at the physical end of the file.
   bool refill();
+
+  // Nearly every token is a short plain decimal after a blank or two: this passes the blanks
+  // and parses the digits in one pass over the loaded block, by index, storing current_ and
+  // next_ once at the end. Nine digits cannot overflow. Nothing is consumed, and nothing
+  // returned, for any other token or one that meets the block's end; read_long_token then reads
+  // it the general way from current_.
+  std::optional<std::int32_t> plain_decimal_in_block() {
+    if (at_end()) return std::nullopt;
+    std::size_t at = next_ - 1;  // current_ is block_[next_ - 1]
+    while (at < filled_ && blank_set.contains(block_[at])) ++at;
+    const bool negative = at < filled_ && block_[at] == '-';
+    const std::size_t digits = at + (negative ? 1 : 0);
+    const std::size_t limit = digits + 9 < filled_ ? digits + 9 : filled_;
+    std::size_t end = digits;
+    std::uint32_t magnitude = 0;
+    for (; end < limit && block_[end] >= '0' && block_[end] <= '9'; ++end) {
+      magnitude = magnitude * 10 + static_cast<std::uint32_t>(block_[end] - '0');
+    }
+    if (end == digits || end >= filled_ ||
+        !(blank_set.contains(block_[end]) || block_[end] == end_marker)) {
+      return std::nullopt;
+    }
+    current_ = block_[end];
+    next_ = end + 1;
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  }
+
+  // read_long's general way: the whole integer syntax, and every fault it can report.
+  std::int32_t read_long_token();
 
   // The next token's bytes, as read_token defines them: a view into the block when the token
   // ends inside it (the usual case, with no copy), else collected byte by byte into `spill`.
