@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,12 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
       ::close(broken[1]);
     }
     for (int fd : options.closed_descriptors) ::close(fd);
+    if (options.file_size_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                         static_cast<rlim_t>(options.file_size_limit)};
+      ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) child_fail("setrlimit: ");
+    }
     ::execve(program.c_str(), argv.data(), envp.data());
     child_fail("execve: ");
   }

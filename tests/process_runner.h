@@ -19,6 +19,9 @@ struct RunOptions {
   std::vector<int> closed_descriptors;
   // The child's standard error is a pipe nobody reads: writing to it fails with EPIPE.
   bool standard_error_broken = false;
+  // When set, the child may write files of at most this many bytes (writes past it fail with
+  // EFBIG instead of raising SIGXFSZ).
+  long file_size_limit = -1;
 };
 
 struct RunResult {

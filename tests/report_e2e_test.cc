@@ -176,6 +176,15 @@ TEST_F(ReportTest, ClosedOrBrokenConsoleStillGivesTheVerdict) {
   }
 }
 
+TEST_F(ReportTest, ResultFileCutShortByAWriteErrorIsLeftEmpty) {
+  RunOptions options;
+  options.args = {dir_.write("in.txt", "2 0"), dir_.write("out.txt", ""),
+                  dir_.write("ans.txt", ""), dir_.file("res.txt")};
+  options.file_size_limit = 20;  // the first of the three lines is longer
+  EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 4);
+  EXPECT_EQ(result_file(), "") << "a testing system must not parse half a verdict";
+}
+
 TEST_F(ReportTest, UsageErrorsWriteNoResultFile) {
   for (int count : {0, 1, 2, 5}) {
     SCOPED_TRACE(count);
