@@ -18,17 +18,19 @@ printf '1 1 10 0 0\n' > "$work/in-group.txt"
 build-release/cellgen "$work/in-group.txt" "$work/ans-group.txt" "$work/out-group.txt" \
   --one-distance 2000000
 
-# measure NAME INPUT OUTPUT ANSWER: runs the checker, prints peak RSS, seconds and the verdict.
+# measure NAME INPUT OUTPUT ANSWER: runs the checker, prints peak RSS, seconds and the verdict
+# with its comment, as the result file gives them.
 measure() {
   local name=$1
   shift
   /usr/bin/time -f "%M %e" -o "$work/time" "$checker" "$@" "$work/res.txt" 2>/dev/null || true
   read -r peak seconds < "$work/time"
   printf '| %s | %s | %s | %s |\n' "$name" "$peak" "$seconds" \
-    "$(sed -n 3p "$work/res.txt" | iconv -f CP866 -t UTF-8 | tr -d "\r" | sed "s/^.Check Comments = //")"
+    "$(sed -n '2,3s/^[^=]*= //p' "$work/res.txt" | iconv -f CP866 -t UTF-8 | tr -d '\r' |
+       sed 'N;s/\n/: /;s/: $//')"
 }
 
-echo "| output | peak RSS KiB | seconds | comment |"
+echo "| output | peak RSS KiB | seconds | verdict: comment |"
 echo "|---|---:|---:|---|"
 measure "tiny accepted" examples/accepted/input.txt examples/accepted/output.txt \
   examples/accepted/answer.txt
