@@ -7,7 +7,7 @@ seconds, MB/s of output read, peak resident memory, and the ratio to the floor's
 
     bench/run.py [--repeat N] [--only CASE ...]
 
-The generated data stays in build-release/bench-data for the next run (about 1 GB).
+The generated data stays in build-release/bench-data for the next run (about 400 MB).
 
 Peak memory is the child's maximum resident set size as the kernel reports it at exit (the same
 figure /usr/bin/time -v prints). The baseline's linear search is quadratic on the one-distance
