@@ -18,8 +18,8 @@ namespace {
 
 }  // namespace
 
-// The first byte gives the input's length, the second the answer's, the third a read fault;
-// the rest is the output.
+// The first byte gives the input's length, the second the answer's (low bits), the third the
+// read size and a read fault; the rest is the output.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -36,10 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   checker::FakePlatform fake;
   fake.args = {"in", "out", "ans", "res"};
-  const std::size_t per_read = fault % 5 + 1;
-  // One role in eight may fail to read at some offset.
+  // Small reads put block edges inside tokens; 0 in the low bits reads each file in one block.
+  const std::size_t per_read = fault % 8 == 0 ? static_cast<std::size_t>(-1) : fault % 8;
+  // Now and then one role fails to read at an offset of 0 to 63 (taken from the unused bits).
+  const std::size_t fail_offset = (static_cast<std::size_t>(data[1] >> 4) << 2) | (fault >> 6);
   const std::optional<std::size_t> fail_at =
-      (fault & 0x38) == 0x38 ? std::optional<std::size_t>(fault >> 6) : std::nullopt;
+      (fault & 0x38) == 0x38 ? std::optional<std::size_t>(fail_offset) : std::nullopt;
   const unsigned faulty_role = (fault >> 3) % 3;
   fake.files["in"] = {input, faulty_role == 0 ? fail_at : std::nullopt, per_read};
   fake.files["out"] = {output, faulty_role == 1 ? fail_at : std::nullopt, per_read};

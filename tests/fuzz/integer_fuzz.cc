@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!token.empty()) tokens.push_back(token);
 
   FakePlatform fake;
-  // Small reads put block edges inside tokens.
-  fake.files["out"] = {bytes, std::nullopt, size % 7 + 1};
+  // One block for all (the usual case of large blocks), or small reads that put block edges
+  // inside tokens.
+  const std::size_t per_read = size % 3 == 0 ? static_cast<std::size_t>(-1) : size % 13 + 1;
+  fake.files["out"] = {bytes, std::nullopt, per_read};
   checker::result_file_name = "res";
   checker::output_stream.open("out", checker::StreamRole::OutputFile);
 
