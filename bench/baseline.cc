@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
   auto distance = [&](std::int32_t x, std::int32_t y) {
     const std::int32_t xw = wrap(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(w));
     const std::int32_t yh = wrap(static_cast<std::uint32_t>(y) + static_cast<std::uint32_t>(h));
-    std::int32_t d = std::min(std::min(wrap(sq(x, cx) + sq(y, cy)), wrap(sq(xw, cx) + sq(y, cy))),
-                              std::min(wrap(sq(xw, cx) + sq(yh, cy)), wrap(sq(x, cx) + sq(yh, cy))));
+    std::int32_t d =
+        std::min(std::min(wrap(sq(x, cx) + sq(y, cy)), wrap(sq(xw, cx) + sq(y, cy))),
+                 std::min(wrap(sq(xw, cx) + sq(yh, cy)), wrap(sq(x, cx) + sq(yh, cy))));
     if (x == ccx) d = std::min(wrap(sq(y, cy)), wrap(sq(yh, cy)));
     if (y == ccy) d = std::min(wrap(sq(x, cx)), wrap(sq(xw, cx)));
     if (x == ccx && y == ccy) d = 0;

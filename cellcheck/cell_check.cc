@@ -37,8 +37,8 @@ void run_cell_check() {
     const std::int32_t d = cell_distance(x, y);
     if (d < last_distance) finish_check(Verdict::WrongAnswer, cp866("Нарушен порядок"));
     if (d > radius_bound) {
-      finish_check(Verdict::WrongAnswer, Text(cp866("Расстояние больше $")) +
-                                             format_decimal(radius, 5) + Text("$"));
+      finish_check(Verdict::WrongAnswer,
+                   Text(cp866("Расстояние больше $")) + format_decimal(radius, 5) + Text("$"));
     }
     if (d > last_distance) equal_group.clear();
     if (!equal_group.insert({x, y})) {

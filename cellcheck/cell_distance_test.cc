@@ -25,14 +25,20 @@ struct CentreCase {
 
 TEST(CellDistanceTest, CentreCellIsTheContainingCell) {
   const std::vector<CentreCase> cases = {
-      {2, 3, 5, 4, 4, 3},     {2, 2, -4, 0, -4, 0},  {2, 2, -3, 0, -4, 0},
-      {2, 2, -1, -1, -2, -2}, {1, 1, -7, 7, -7, 7},  {5, 5, 0, 0, 0, 0},
+      {2, 3, 5, 4, 4, 3},
+      {2, 2, -4, 0, -4, 0},
+      {2, 2, -3, 0, -4, 0},
+      {2, 2, -1, -1, -2, -2},
+      {1, 1, -7, 7, -7, 7},
+      {5, 5, 0, 0, 0, 0},
       // Negative sizes take the steps as written, whatever corner that names.
-      {-2, -3, 5, 4, 4, 3},   {-2, 3, -5, 4, -2, 3}, {32767, 1, -32768, 0, -65534, 0},
+      {-2, -3, 5, 4, 4, 3},
+      {-2, 3, -5, 4, -2, 3},
+      {32767, 1, -32768, 0, -65534, 0},
   };
   for (const CentreCase& row : cases) {
-    SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " at " << row.x << ","
-                                    << row.y);
+    SCOPED_TRACE(testing::Message()
+                 << row.width << "x" << row.height << " at " << row.x << "," << row.y);
     set_grid(row.width, row.height, row.x, row.y);
     EXPECT_EQ(centre_cell_x, row.cell_x);
     EXPECT_EQ(centre_cell_y, row.cell_y);

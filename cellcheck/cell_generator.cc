@@ -20,12 +20,12 @@ std::int64_t centre_corner(std::int32_t coordinate, std::int32_t size) {
 
 // Every line (column or row) of the grid whose share of the measure stays within `bound`.
 std::vector<std::pair<std::int64_t, std::int32_t>> lines_within(std::int32_t size,
-                                                                 std::int32_t centre,
-                                                                 std::int64_t bound) {
+                                                                std::int32_t centre,
+                                                                std::int64_t bound) {
   const std::int64_t corner = centre_corner(centre, size);
   // Beyond this many cells from the centre's line, even the nearer edge is too far.
-  const std::int64_t reach = static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound))) /
-                                 std::llabs(size) + 2;
+  const std::int64_t reach =
+      static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound))) / std::llabs(size) + 2;
   std::vector<std::pair<std::int64_t, std::int32_t>> lines;
   for (std::int64_t i = -reach; i <= reach; ++i) {
     const std::int64_t at = corner + i * size;
@@ -57,9 +57,9 @@ CellStream::CellStream(const Problem& problem) : bound_(square(problem.radius)) 
 std::int64_t CellStream::count() const {
   std::int64_t total = 0;
   for (const Line& column : columns_) {
-    const auto end = std::upper_bound(
-        rows_.begin(), rows_.end(), bound_ - column.part,
-        [](std::int64_t limit, const Line& row) { return limit < row.part; });
+    const auto end =
+        std::upper_bound(rows_.begin(), rows_.end(), bound_ - column.part,
+                         [](std::int64_t limit, const Line& row) { return limit < row.part; });
     total += end - rows_.begin();
   }
   return total;

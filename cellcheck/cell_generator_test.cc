@@ -22,8 +22,10 @@ std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t>> brute_force(co
   locate_centre_cell();
   std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t>> cells;
   const std::int32_t reach = std::abs(p.radius) + 2;
-  for (std::int32_t i = -reach / std::abs(p.cell_width) - 2; i <= reach / std::abs(p.cell_width) + 2; ++i) {
-    for (std::int32_t j = -reach / std::abs(p.cell_height) - 2; j <= reach / std::abs(p.cell_height) + 2; ++j) {
+  for (std::int32_t i = -reach / std::abs(p.cell_width) - 2;
+       i <= reach / std::abs(p.cell_width) + 2; ++i) {
+    for (std::int32_t j = -reach / std::abs(p.cell_height) - 2;
+         j <= reach / std::abs(p.cell_height) + 2; ++j) {
       const std::int32_t x = centre_cell_x + i * p.cell_width;
       const std::int32_t y = centre_cell_y + j * p.cell_height;
       const std::int32_t d = cell_distance(x, y);
@@ -36,8 +38,8 @@ std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t>> brute_force(co
 
 TEST(CellStreamTest, StreamsExactlyTheCellsWithinTheRadiusInOrder) {
   const std::vector<Problem> problems = {
-      {2, 3, 3, 5, 4},   {1, 1, 10, 0, 0},  {1, 1, 0, 0, 0},   {5, 5, 1, 2, 2},
-      {3, 1, 40, -7, 11}, {7, 5, -30, 0, -1}, {-2, -3, 7, 5, 4}, {-1, 4, 9, -3, -8},
+      {2, 3, 3, 5, 4},       {1, 1, 10, 0, 0},          {1, 1, 0, 0, 0},   {5, 5, 1, 2, 2},
+      {3, 1, 40, -7, 11},    {7, 5, -30, 0, -1},        {-2, -3, 7, 5, 4}, {-1, 4, 9, -3, -8},
       {100, 100, 50, -1, 1}, {1, 2, 25, 32767, -32768},
   };
   for (const Problem& p : problems) {

@@ -60,13 +60,20 @@ Options parse_options(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--crlf") options.crlf = true;
-    else if (arg == "--tabs") options.tabs = true;
-    else if (arg == "--blanks") options.blanks = static_cast<int>(number_argument(i, argc, argv, 0, 1 << 20));
-    else if (arg == "--zeros") options.zeros = static_cast<int>(number_argument(i, argc, argv, 0, 255));
-    else if (arg == "--one-distance") options.one_distance = number_argument(i, argc, argv, 0, INT32_MAX);
-    else if (arg.starts_with("--")) usage("unknown option " + std::string(arg));
-    else files.emplace_back(arg);
+    if (arg == "--crlf")
+      options.crlf = true;
+    else if (arg == "--tabs")
+      options.tabs = true;
+    else if (arg == "--blanks")
+      options.blanks = static_cast<int>(number_argument(i, argc, argv, 0, 1 << 20));
+    else if (arg == "--zeros")
+      options.zeros = static_cast<int>(number_argument(i, argc, argv, 0, 255));
+    else if (arg == "--one-distance")
+      options.one_distance = number_argument(i, argc, argv, 0, INT32_MAX);
+    else if (arg.starts_with("--"))
+      usage("unknown option " + std::string(arg));
+    else
+      files.emplace_back(arg);
   }
   if (files.size() != 3) usage("three file names are needed");
   options.input = files[0];
@@ -82,7 +89,8 @@ Problem read_problem(const std::string& name) {
   std::string token;
   while (values.size() < 5 && in >> token) {
     const auto value = checker::parse_integer(token);
-    if (!value || *value < -32768 || *value > 32767) usage(name + ": not a 16-bit integer: " + token);
+    if (!value || *value < -32768 || *value > 32767)
+      usage(name + ": not a 16-bit integer: " + token);
     values.push_back(*value);
   }
   if (values.size() != 5) usage(name + " must hold five integers");

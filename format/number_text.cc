@@ -13,8 +13,8 @@ Text format_number(std::int32_t value, std::int16_t width, std::int16_t base, ch
   const std::uint32_t radix = base >= 2 && base <= 16 ? static_cast<std::uint32_t>(base) : 10u;
   const bool negative = value < 0;
   // The magnitude in unsigned, so that -2147483648 has one.
-  std::uint32_t v = negative ? 0u - static_cast<std::uint32_t>(value)
-                             : static_cast<std::uint32_t>(value);
+  std::uint32_t v =
+      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   int remaining = width;
 
   // Built from the right: at most 32 digits, a sign and the padding.

@@ -36,7 +36,7 @@ TEST(NumberTextTest, FormatsByWidthBaseAndPad) {
       {INT32_MIN, 0, 10, ' ', "-2147483648"},
       {INT32_MIN, 0, 16, ' ', "-80000000"},
       {INT32_MAX, 0, 2, ' ', std::string(31, '1')},
-      {15, 0, 1, ' ', "15"},   // a base outside 2..16 is read as 10
+      {15, 0, 1, ' ', "15"},  // a base outside 2..16 is read as 10
       {15, 0, 17, ' ', "15"},
   };
   for (const NumberCase& row : cases) {

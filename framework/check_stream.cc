@@ -53,8 +53,7 @@ void CheckStream::fail(Verdict verdict, const Text& comment) const {
   finish_check(Verdict::CheckerFailure, comment + Text(" (") + name_ + Text(")"));
 }
 
-std::string_view CheckStream::next_token(const CharSet& before, const CharSet& after,
-                                         Text& spill) {
+std::string_view CheckStream::next_token(const CharSet& before, const CharSet& after, Text& spill) {
   skip(before);
   if (at_end()) fail(Verdict::PresentationError, cp866("PE Неожиданный конец файла"));
 
@@ -91,8 +90,8 @@ std::int32_t CheckStream::read_long_token() {
   const std::string_view token = next_token(blank_set, blank_set, spill);
   const std::optional<std::int32_t> value = parse_integer(token);
   if (!value) {
-    fail(Verdict::PresentationError, Text(cp866("PE Вместо \"")) + Text(token) +
-                                         Text(cp866("\" ожидалось дл. целое")));
+    fail(Verdict::PresentationError,
+         Text(cp866("PE Вместо \"")) + Text(token) + Text(cp866("\" ожидалось дл. целое")));
   }
   return *value;
 }

@@ -33,12 +33,14 @@ class StreamTest : public testing::Test {
     stream_of(role).open(name_of(role), role);
   }
   static std::string name_of(StreamRole role) {
-    return role == StreamRole::InputFile ? "in.txt"
-           : role == StreamRole::OutputFile ? "out.txt" : "ans.txt";
+    return role == StreamRole::InputFile    ? "in.txt"
+           : role == StreamRole::OutputFile ? "out.txt"
+                                            : "ans.txt";
   }
   static CheckStream& stream_of(StreamRole role) {
-    return role == StreamRole::InputFile ? input_stream
-           : role == StreamRole::OutputFile ? output_stream : answer_stream;
+    return role == StreamRole::InputFile    ? input_stream
+           : role == StreamRole::OutputFile ? output_stream
+                                            : answer_stream;
   }
   // Runs `body` to its report and returns the result file.
   template <typename Body>
@@ -91,8 +93,16 @@ TEST_F(StreamTest, ReadLongAcceptsAndRejectsTokens) {
       {"--5", 0, not_integer("--5")},
       {"$g", 0, not_integer("$g")},
       {"1$0", 0, not_integer("1$0")},
-      {"1\x0c" "2", 0, not_integer("1\x0c" "2")},
-      {"1\x0b" "2", 0, not_integer("1\x0b" "2")},
+      {"1\x0c"
+       "2",
+       0,
+       not_integer("1\x0c"
+                   "2")},
+      {"1\x0b"
+       "2",
+       0,
+       not_integer("1\x0b"
+                   "2")},
       {"1\xe0", 0, not_integer("1\xe0")},  // bytes 128..255 are token bytes
       {max_token, 0, not_integer(max_token)},
       {std::string(256, '7'), 0, cp("PE Слишком длинная строка во входном файле")},
@@ -119,7 +129,9 @@ TEST_F(StreamTest, ReadShortKeepsSixteenBits) {
 }
 
 TEST_F(StreamTest, ByteTwentySixEndsTheData) {
-  open(StreamRole::OutputFile, "12 34\x1a" "56");
+  open(StreamRole::OutputFile,
+       "12 34\x1a"
+       "56");
   EXPECT_EQ(output_stream.read_long(), 12);
   EXPECT_EQ(output_stream.read_long(), 34);
   EXPECT_TRUE(output_stream.at_end());
@@ -130,7 +142,9 @@ TEST_F(StreamTest, ByteTwentySixEndsTheData) {
 }
 
 TEST_F(StreamTest, FileStartingWithByteTwentySixIsExhausted) {
-  open(StreamRole::OutputFile, "\x1a" "1 2");
+  open(StreamRole::OutputFile,
+       "\x1a"
+       "1 2");
   EXPECT_TRUE(output_stream.at_end());
 }
 

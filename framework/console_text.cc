@@ -32,8 +32,8 @@ std::string visible_text(std::string_view cp866_text) {
 }
 
 std::string console_charset(std::string_view locale_codeset) {
-  if (locale_codeset.empty() || locale_codeset == "ANSI_X3.4-1968" ||
-      locale_codeset == "ASCII" || locale_codeset == "US-ASCII") {
+  if (locale_codeset.empty() || locale_codeset == "ANSI_X3.4-1968" || locale_codeset == "ASCII" ||
+      locale_codeset == "US-ASCII") {
     return "UTF-8";
   }
   return std::string(locale_codeset);

@@ -16,7 +16,10 @@ TEST(ConsoleTextTest, PaletteColoursAreAnsiForegrounds) {
 }
 
 TEST(ConsoleTextTest, ControlBytesBecomeVisible) {
-  EXPECT_EQ(visible_text(std::string("a\x1b[2J\x07\x00\x7f\x1f" "b", 10)), "a^[[2J^G^@^?^_b");
+  EXPECT_EQ(visible_text(std::string("a\x1b[2J\x07\x00\x7f\x1f"
+                                     "b",
+                                     10)),
+            "a^[[2J^G^@^?^_b");
   EXPECT_EQ(visible_text("\x8e\xa1 \xff"), "\x8e\xa1 \xff");
 }
 

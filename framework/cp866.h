@@ -15,11 +15,16 @@ constexpr int cp866_byte(char32_t code_point) {
   if (code_point >= U'А' && code_point <= U'п') return static_cast<int>(code_point - U'А') + 0x80;
   if (code_point >= U'р' && code_point <= U'я') return static_cast<int>(code_point - U'р') + 0xE0;
   switch (code_point) {
-    case U'Ё': return 0xF0;
-    case U'ё': return 0xF1;
-    case U'°': return 0xF8;
-    case U'№': return 0xFC;
-    default: return -1;
+    case U'Ё':
+      return 0xF0;
+    case U'ё':
+      return 0xF1;
+    case U'°':
+      return 0xF8;
+    case U'№':
+      return 0xFC;
+    default:
+      return -1;
   }
 }
 

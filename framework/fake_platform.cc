@@ -18,8 +18,8 @@ class FakeReader final : public ReadableFile {
   FakeReader& operator=(const FakeReader&) = delete;
 
   ReadResult read(std::span<unsigned char> block) override {
-    std::size_t count = std::min({block.size(), file_.bytes.size() - offset_,
-                                  file_.bytes_per_read});
+    std::size_t count =
+        std::min({block.size(), file_.bytes.size() - offset_, file_.bytes_per_read});
     if (file_.fail_read_at && *file_.fail_read_at < offset_ + std::max<std::size_t>(count, 1)) {
       if (*file_.fail_read_at <= offset_) return {0, true};
       count = *file_.fail_read_at - offset_;

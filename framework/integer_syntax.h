@@ -61,5 +61,4 @@ inline std::optional<std::int32_t> parse_integer(std::string_view token) {
   return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-
 }  // namespace checker

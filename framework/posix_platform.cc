@@ -153,9 +153,9 @@ class PosixPlatform final : public Platform {
   void sound_tone(int hertz, int milliseconds) override {
     prepare_console();
     int keyboard_type = 0;
-    const bool virtual_console =
-        is_terminal_ && ::ioctl(console_fd_, KDGKBTYPE, &keyboard_type) == 0 &&
-        ::ioctl(console_fd_, KIOCSOUND, kTimerHertz / hertz) == 0;
+    const bool virtual_console = is_terminal_ &&
+                                 ::ioctl(console_fd_, KDGKBTYPE, &keyboard_type) == 0 &&
+                                 ::ioctl(console_fd_, KIOCSOUND, kTimerHertz / hertz) == 0;
     if (!virtual_console && is_terminal_) (void)write_all(console_fd_, "\a");
     sleep_milliseconds(milliseconds);
     if (virtual_console) (void)::ioctl(console_fd_, KIOCSOUND, 0);

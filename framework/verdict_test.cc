@@ -46,8 +46,8 @@ TEST_F(VerdictTest, EachVerdictReportsNameColourFileAndExitCode) {
       {Verdict::Ok, "", "[10]ok[7]  \n", 0, 0, "ok", ""},
       {Verdict::PartiallyCorrect, "half", "[14]PC Частично-верный ответ[7] half \n", 1, 1,
        "PC Частично-верный ответ", "half"},
-      {Verdict::WrongAnswer, "Нарушен порядок", "[12]WA Неверный ответ[7] Нарушен порядок \n", 2,
-       2, "WA Неверный ответ", "Нарушен порядок"},
+      {Verdict::WrongAnswer, "Нарушен порядок", "[12]WA Неверный ответ[7] Нарушен порядок \n", 2, 2,
+       "WA Неверный ответ", "Нарушен порядок"},
       {Verdict::PresentationError, "bad", "[12]PE Неверный формат вывода[7] bad \n", 3, 3,
        "PE Неверный формат вывода", "bad"},
       {Verdict::CheckerFailure, "broken", "[12]Облом[7] broken \n", 4, 4, "Облом", "broken"},
@@ -94,11 +94,14 @@ TEST_F(VerdictTest, AcceptedOutputMayEndOnlyInBlanks) {
 TEST_F(VerdictTest, AcceptedOutputWithTrailingDataIsPresentationError) {
   open_streams("\r\n x");
   EXPECT_EQ(finish(Verdict::Ok, ""), 3);
-  EXPECT_EQ(fake_.console, cp("[11]PE Неверный формат вывода[7] Лишняя информация в выходном файле \n"));
+  EXPECT_EQ(fake_.console,
+            cp("[11]PE Неверный формат вывода[7] Лишняя информация в выходном файле \n"));
 }
 
 TEST_F(VerdictTest, BytesAfterByteTwentySixAreNotTrailingData) {
-  open_streams(" \x1a" "x");
+  open_streams(
+      " \x1a"
+      "x");
   EXPECT_EQ(finish(Verdict::Ok, ""), 0);
 }
 

@@ -131,8 +131,8 @@ TEST_F(CellCheckTest, EveryPrefixOfAnOutputEndsInOneVerdict) {
   const std::string output = "4 3\r\n6 3\r\n2 3\r\n";
   for (std::size_t length = 0; length <= output.size(); ++length) {
     SCOPED_TRACE(length);
-    const RunResult run = check({"prefix", "2 3 3 5 4", output.substr(0, length), "3", 0, ""},
-                                true);
+    const RunResult run =
+        check({"prefix", "2 3 3 5 4", output.substr(0, length), "3", 0, ""}, true);
     EXPECT_EQ(run.exit_code, 0);
     const std::string bytes = result_file();
     EXPECT_EQ(bytes.rfind(".Quorvex Result Number = ", 0), 0u) << bytes;
@@ -206,8 +206,9 @@ TEST_F(CellCheckTest, MissingAnswerFileReadsAsEmpty) {
   options.args = {"in.txt", "out.txt", "none.txt", "res.txt"};
   options.working_directory = dir_.path();
   EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
-  EXPECT_EQ(result_file(), result_file_bytes(4, utf8_to_cp866("Облом"),
-                                             utf8_to_cp866("PE Неожиданный конец файла (none.txt)")));
+  EXPECT_EQ(result_file(),
+            result_file_bytes(4, utf8_to_cp866("Облом"),
+                              utf8_to_cp866("PE Неожиданный конец файла (none.txt)")));
 }
 
 }  // namespace

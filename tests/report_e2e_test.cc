@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -55,9 +54,11 @@ const char kExtra[] = "Лишняя информация в выходном ф�
 TEST_F(ReportTest, EveryVerdictGivesItsResultFileExitCodeAndTerminalLine) {
   const std::vector<VerdictRow> rows = {
       {0, 0, 0, "ok", "fine", "\x1b[92mok\x1b[39m fine \n"},
-      {1, 1, 1, "PC Частично-верный ответ", "fine", "\x1b[93mPC Частично-верный ответ\x1b[39m fine \n"},
+      {1, 1, 1, "PC Частично-верный ответ", "fine",
+       "\x1b[93mPC Частично-верный ответ\x1b[39m fine \n"},
       {2, 2, 2, "WA Неверный ответ", "fine", "\x1b[91mWA Неверный ответ\x1b[39m fine \n"},
-      {3, 3, 3, "PE Неверный формат вывода", "fine", "\x1b[91mPE Неверный формат вывода\x1b[39m fine \n"},
+      {3, 3, 3, "PE Неверный формат вывода", "fine",
+       "\x1b[91mPE Неверный формат вывода\x1b[39m fine \n"},
       {4, 4, 4, "Облом", "fine", "\a\x1b[91mОблом\x1b[39m fine \n"},
       {5, 3, 3, "PE Неверный формат вывода", kExtra,
        "\x1b[96mPE Неверный формат вывода\x1b[39m Лишняя информация в выходном файле \n"},
@@ -132,9 +133,9 @@ TEST_F(ReportTest, AsciiLocaleStillShowsCyrillicAsUtf8) {
 TEST_F(ReportTest, ResultFileThatCannotBeWrittenIsCheckerFailure) {
   // A missing directory, a full device, a directory, a read-only place, a file that takes no
   // writes.
-  for (const std::string& target : {dir_.path() + "/missing/res.txt", std::string("/dev/full"),
-                                    dir_.path(), std::string("/sys/kernel/notes"),
-                                    std::string("/proc/version")}) {
+  for (const std::string& target :
+       {dir_.path() + "/missing/res.txt", std::string("/dev/full"), dir_.path(),
+        std::string("/sys/kernel/notes"), std::string("/proc/version")}) {
     SCOPED_TRACE(target);
     if (target.rfind("/sys", 0) == 0 && ::access(target.c_str(), F_OK) != 0) continue;
     RunOptions options;
@@ -168,9 +169,9 @@ TEST_F(ReportTest, ClosedOrBrokenConsoleStillGivesTheVerdict) {
     options.args = {dir_.file("no-in"), dir_.file("no-out"), dir_.file("no-ans"),
                     dir_.file("res.txt")};
     EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 0);
-    EXPECT_EQ(result_file(), result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
-                                               utf8_to_cp866("PE Отсутствует файл ") +
-                                                   dir_.file("no-out")));
+    EXPECT_EQ(result_file(),
+              result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
+                                utf8_to_cp866("PE Отсутствует файл ") + dir_.file("no-out")));
     options.args.pop_back();
     EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 3);
   }
@@ -178,8 +179,8 @@ TEST_F(ReportTest, ClosedOrBrokenConsoleStillGivesTheVerdict) {
 
 TEST_F(ReportTest, ResultFileCutShortByAWriteErrorIsLeftEmpty) {
   RunOptions options;
-  options.args = {dir_.write("in.txt", "2 0"), dir_.write("out.txt", ""),
-                  dir_.write("ans.txt", ""), dir_.file("res.txt")};
+  options.args = {dir_.write("in.txt", "2 0"), dir_.write("out.txt", ""), dir_.write("ans.txt", ""),
+                  dir_.file("res.txt")};
   options.file_size_limit = 20;  // the first of the three lines is longer
   EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 4);
   EXPECT_EQ(result_file(), "") << "a testing system must not parse half a verdict";
@@ -205,8 +206,7 @@ TEST_F(ReportTest, UsageErrorsWriteNoResultFile) {
 TEST_F(ReportTest, MissingOutputFileIsReportedInTheResultFile) {
   RunOptions options;
   const std::string missing = dir_.file("nothing.txt");
-  options.args = {dir_.write("in.txt", "0 0"), missing, dir_.file("ans.txt"),
-                  dir_.file("res.txt")};
+  options.args = {dir_.write("in.txt", "0 0"), missing, dir_.file("ans.txt"), dir_.file("res.txt")};
   EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 0);
   EXPECT_EQ(result_file(), result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
                                              utf8_to_cp866("PE Отсутствует файл ") + missing));

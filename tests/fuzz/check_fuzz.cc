@@ -1,9 +1,9 @@
 // Fuzz target: the whole check over arbitrary input, output and answer contents, in-process
 // through the fake platform. Every run must end in exactly one verdict: one result file of three
 // lines with a code of 0 to 4, the exit code that goes with it, and nothing else on the console.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>

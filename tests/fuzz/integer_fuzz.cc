@@ -1,10 +1,10 @@
 // Fuzz target: the output stream's integer reader over arbitrary bytes, held against a plain
 // second reading of the same bytes: split at blanks, stop at byte 26, and take each token's
 // value by counting digits rather than by guarding each step.
-#include <cstddef>
-#include <cstdint>
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -28,8 +28,8 @@ std::optional<std::int64_t> plain_value(const std::string& token) {
   if (i == token.size()) return std::nullopt;
   std::string digits = token.substr(i);
   for (char c : digits) {
-    const bool ok = hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0
-                                : (c >= '0' && c <= '9');
+    const bool ok =
+        hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
     if (!ok) return std::nullopt;
   }
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
