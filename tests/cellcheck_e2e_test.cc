@@ -187,28 +187,22 @@ TEST_F(CellCheckTest, GeneratorWarnsWhereTheCheckersMeasureWraps) {
   EXPECT_NE(generated.standard_error.find("wraps"), std::string::npos) << generated.standard_error;
 }
 
-TEST_F(CellCheckTest, ReadErrorInTheAnswerFileNamesIt) {
+TEST_F(CellCheckTest, AnswerFileFaultsNameTheFile) {
+  // A read error, and a missing file, which reads as empty.
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"/proc/self/mem", "Ошибка чтения /proc/self/mem (/proc/self/mem)"},
+      {"none.txt", "PE Неожиданный конец файла (none.txt)"},
+  };
   dir_.write("in.txt", "2 3 3 5 4");
   dir_.write("out.txt", "4 3");
-  RunOptions options;
-  options.args = {"in.txt", "out.txt", "/proc/self/mem", "res.txt"};
-  options.working_directory = dir_.path();
-  EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
-  EXPECT_EQ(result_file(),
-            result_file_bytes(4, utf8_to_cp866("Облом"),
-                              utf8_to_cp866("Ошибка чтения /proc/self/mem (/proc/self/mem)")));
-}
-
-TEST_F(CellCheckTest, MissingAnswerFileReadsAsEmpty) {
-  dir_.write("in.txt", "2 3 3 5 4");
-  dir_.write("out.txt", "4 3");
-  RunOptions options;
-  options.args = {"in.txt", "out.txt", "none.txt", "res.txt"};
-  options.working_directory = dir_.path();
-  EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
-  EXPECT_EQ(result_file(),
-            result_file_bytes(4, utf8_to_cp866("Облом"),
-                              utf8_to_cp866("PE Неожиданный конец файла (none.txt)")));
+  for (const auto& [answer, comment] : answers) {
+    SCOPED_TRACE(answer);
+    RunOptions options;
+    options.args = {"in.txt", "out.txt", answer, "res.txt"};
+    options.working_directory = dir_.path();
+    EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
+    EXPECT_EQ(result_file(), result_file_bytes(4, utf8_to_cp866("Облом"), utf8_to_cp866(comment)));
+  }
 }
 
 }  // namespace
