@@ -101,22 +101,24 @@ def main():
             continue
         files = generate(name, input_text, options)
         size_mb = os.path.getsize(files[1]) / 1e6
-        medians = {}
+        results = {}  # program: (median seconds, peak KiB), or None when not run
         for program, path in PROGRAMS.items():
             repeat = args.repeat
-            if program == "baseline":
+            if program == "baseline" and baseline != "yes":
                 if baseline == "no":
-                    rows.append((name, program, None, None, None, None))
+                    results[program] = None
                     continue
-                if baseline == "once":
-                    repeat = 1
+                repeat = 1
             runs = [run_once(path, files) for _ in range(repeat)]
-            median = statistics.median(seconds for seconds, _ in runs)
-            peak = max(rss for _, rss in runs)
-            medians[program] = median
-            rows.append((name, program, median, size_mb / median, peak, None))
-        rows = [(n, p, s, r, m, (s / medians["floor"]) if s is not None and n == name else q)
-                for n, p, s, r, m, q in rows]
+            results[program] = (statistics.median(s for s, _ in runs), max(m for _, m in runs))
+        floor_seconds = results["floor"][0]
+        for program, result in results.items():
+            if result is None:
+                rows.append((name, program, None, None, None, None))
+            else:
+                seconds, peak = result
+                rows.append((name, program, seconds, size_mb / seconds, peak,
+                             seconds / floor_seconds))
         print(f"done: {name} ({size_mb:.1f} MB)", file=sys.stderr)
 
     print("| case | program | median s | MB/s | peak RSS KiB | × floor |")

@@ -7,12 +7,6 @@
 
 namespace checker {
 
-// The value of the whole token, or nothing when it is not an integer. Decimal values must lie in
-// -2147483648..2147483647; hexadecimal digits must fit in 32 bits, read as two's complement and
-// negated with wrap-around after a minus sign ($FFFFFFFF is -1, -$10 is -16). Defined here so
-// that it inlines into the reader, whose hot path it is.
-inline std::optional<std::int32_t> parse_integer(std::string_view token);
-
 namespace integer_syntax_detail {
 
 inline int hex_digit_value(char c) {
@@ -24,6 +18,11 @@ inline int hex_digit_value(char c) {
 
 }  // namespace integer_syntax_detail
 
+// The value of the whole token, or nothing when it is not an integer. Decimal values must lie in
+// -2147483648..2147483647; hexadecimal digits must fit in 32 bits, read as two's complement and
+// negated with wrap-around after a minus sign ($FFFFFFFF is -1, -$10 is -16). Defined in the
+// header so that it inlines into the reader: returned from a call, the optional goes through
+// memory and stalls the caller, which made tokens of 255 bytes a quarter slower.
 inline std::optional<std::int32_t> parse_integer(std::string_view token) {
   using integer_syntax_detail::hex_digit_value;
   bool negative = false;
