@@ -2,16 +2,23 @@
 """Benchmarks cellcheck against the reading floor and a hand-written baseline checker.
 
 Builds the release preset, generates the cases with cellgen (into build-release/bench-data),
-runs every program on every case several times, and prints a table: case, program, median
-seconds, MB/s of output read, peak resident memory, and the ratio to the floor's median.
+and times every program on every case: N rounds per case, each round running every program
+once, starting one program further along each round, so machine noise hits all programs alike.
+Prints a table: case, program, median seconds, MB/s of output read, peak resident memory, and
+the ratio to the floor's median.
 
-    bench/run.py [--repeat N] [--only CASE ...]
+    bench/run.py [--repeat N] [--only CASE ...] [--compare NAME=PATH ...]
+
+--compare adds a program row NAME (say before=/tmp/cellcheck-before), run with cellcheck's
+arguments and, like cellcheck, required to accept; a second table then gives per case the
+median of cellcheck, of each such program, and the ratio cellcheck/other.
 
 The generated data stays in build-release/bench-data for the next run (about 400 MB).
 
 Peak memory is the child's maximum resident set size as the kernel reports it at exit (the same
 figure /usr/bin/time -v prints). The baseline's linear search is quadratic on the one-distance
-cases: it runs there once only, and not at all on the largest, where it would take hours.
+cases: it runs there in the first round only, and not at all on the largest, where it would
+take hours.
 """
 
 import argparse
@@ -36,11 +43,16 @@ CASES = {
     "blank-heavy lines": ("1 1 564 0 0", ["--blanks", "40", "--tabs", "--crlf"], "yes"),
 }
 
+CELLGEN = os.path.join(BUILD, "cellgen")
 PROGRAMS = {
     "cellcheck": os.path.join(BUILD, "cellcheck"),
-    "floor": os.path.join(BUILD, "bench", "floor"),
-    "baseline": os.path.join(BUILD, "bench", "baseline"),
+    "floor": os.path.join(BUILD, "modules", "bench", "floor"),
+    "baseline": os.path.join(BUILD, "modules", "bench", "baseline"),
 }
+
+# How a program's run is checked: "result" wants the result file to say accepted, "stdout"
+# wants "ok" printed, None checks nothing (the floor). --compare programs get "result".
+CHECKS = {"cellcheck": "result", "floor": None, "baseline": "stdout"}
 
 
 def build():
@@ -58,15 +70,14 @@ def generate(name, input_text, options):
         return files
     with open(files[0], "w") as f:
         f.write(input_text + "\n")
-    subprocess.run([os.path.join(BUILD, "cellgen"), files[0], files[2], files[1]] + options,
-                   check=True)
+    subprocess.run([CELLGEN, files[0], files[2], files[1]] + options, check=True)
     with open(stamp, "w") as f:
         f.write(recipe)
     return files
 
 
-def run_once(program, files):
-    """Wall seconds and peak RSS in KiB of one run, with the result file named.
+def run_once(name, path, check, files):
+    """Wall seconds and peak RSS in KiB of one run of program NAME, with the result file named.
 
     The peak comes from /usr/bin/time: a child forked by this Python process would count the
     interpreter's own pages in its maximum resident set."""
@@ -74,43 +85,76 @@ def run_once(program, files):
     result = os.path.join(folder, "result.txt")
     measured = os.path.join(folder, "time.txt")
     start = time.perf_counter()
-    completed = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measured, program] + files +
+    completed = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measured, path] + files +
                                [result], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                stdin=subprocess.DEVNULL)
     seconds = time.perf_counter() - start
     peak = int(open(measured).read().split()[-1])
-    if program == PROGRAMS["cellcheck"]:
+    if check == "result":
         verdict = open(result, "rb").read().split(b"\r\n")[0]
         if completed.returncode != 0 or not verdict.endswith(b"= 0"):
-            sys.exit(f"cellcheck did not accept {files[1]}: {verdict!r}")
-    if program == PROGRAMS["baseline"] and completed.stdout.strip() != b"ok":
-        sys.exit(f"the baseline did not accept {files[1]}: {completed.stdout!r}")
+            sys.exit(f"{name} did not accept {files[1]}: {verdict!r}")
+    if check == "stdout" and completed.stdout.strip() != b"ok":
+        sys.exit(f"{name} did not accept {files[1]}: {completed.stdout!r}")
     return seconds, peak
+
+
+def measure(programs, baseline, repeat, files):
+    """{program: (median seconds, peak KiB)}, or None for a program not run, over REPEAT rounds.
+
+    Each round runs every program once, the starting program moving one along per round."""
+    names = list(programs)
+    runs = {name: [] for name in names}
+    for round_number in range(repeat):
+        shift = round_number % len(names)
+        for name in names[shift:] + names[:shift]:
+            if name == "baseline" and (baseline == "no" or baseline == "once" and round_number):
+                continue
+            path, check = programs[name]
+            runs[name].append(run_once(name, path, check, files))
+    return {name: (statistics.median(s for s, _ in done), max(m for _, m in done)) if done
+            else None for name, done in runs.items()}
+
+
+def parse_compare(parser, values):
+    """{NAME: PATH} from the --compare NAME=PATH values."""
+    compare = {}
+    for value in values:
+        name, _, path = value.partition("=")
+        if not name or not path:
+            parser.error(f"--compare wants NAME=PATH, not {value!r}")
+        if name in PROGRAMS or name in compare:
+            parser.error(f"--compare {name}: the name is already taken")
+        path = os.path.abspath(path)
+        if not os.access(path, os.X_OK):
+            parser.error(f"--compare {name}: {path} is not an executable file")
+        compare[name] = path
+    return compare
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repeat", type=int, default=5)
-    parser.add_argument("--only", nargs="*", default=None)
+    parser.add_argument("--repeat", type=int, default=5, help="rounds per case (default 5)")
+    parser.add_argument("--only", nargs="*", default=None, metavar="CASE",
+                        help="run only these cases, named as in the table")
+    parser.add_argument("--compare", action="append", default=[], metavar="NAME=PATH",
+                        help="an extra program run and checked like cellcheck (repeatable)")
     args = parser.parse_args()
+    if args.repeat < 1:
+        parser.error("--repeat wants at least 1")
+    compare = parse_compare(parser, args.compare)
+    programs = {name: (path, CHECKS[name]) for name, path in PROGRAMS.items()}
+    programs.update((name, (path, "result")) for name, path in compare.items())
 
     build()
     rows = []
+    medians = []  # (case, {program: median seconds}) for the second table
     for name, (input_text, options, baseline) in CASES.items():
         if args.only and name not in args.only:
             continue
         files = generate(name, input_text, options)
         size_mb = os.path.getsize(files[1]) / 1e6
-        results = {}  # program: (median seconds, peak KiB), or None when not run
-        for program, path in PROGRAMS.items():
-            repeat = args.repeat
-            if program == "baseline" and baseline != "yes":
-                if baseline == "no":
-                    results[program] = None
-                    continue
-                repeat = 1
-            runs = [run_once(path, files) for _ in range(repeat)]
-            results[program] = (statistics.median(s for s, _ in runs), max(m for _, m in runs))
+        results = measure(programs, baseline, args.repeat, files)
         floor_seconds = results["floor"][0]
         for program, result in results.items():
             if result is None:
@@ -119,6 +163,7 @@ def main():
                 seconds, peak = result
                 rows.append((name, program, seconds, size_mb / seconds, peak,
                              seconds / floor_seconds))
+        medians.append((name, {program: r[0] for program, r in results.items() if r}))
         print(f"done: {name} ({size_mb:.1f} MB)", file=sys.stderr)
 
     print("| case | program | median s | MB/s | peak RSS KiB | × floor |")
@@ -128,6 +173,19 @@ def main():
             print(f"| {name} | {program} | not run (quadratic) | | | |")
         else:
             print(f"| {name} | {program} | {seconds:.3f} | {rate:.0f} | {peak} | {ratio:.2f} |")
+
+    if compare:
+        print()
+        print("cellcheck against each --compare program (cellcheck / other above 1: cellcheck"
+              " slower):")
+        print()
+        print("| case | cellcheck median s | " +
+              " | ".join(f"{other} median s | cellcheck / {other}" for other in compare) + " |")
+        print("|---|---:|" + "---:|---:|" * len(compare))
+        for name, seconds in medians:
+            mine = seconds["cellcheck"]
+            cells = [f"{seconds[other]:.3f} | {mine / seconds[other]:.2f}" for other in compare]
+            print(f"| {name} | {mine:.3f} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 #include "cellcheck/wrapping.h"
 
-namespace checker {
+namespace cellcheck {
 namespace {
 
 // The lower corner, along one axis, of the cell that holds `coordinate`: the quotient truncates
@@ -15,32 +15,41 @@ std::int32_t containing_cell_corner(std::int32_t coordinate, std::int32_t size) 
 
 }  // namespace
 
-void locate_centre_cell() {
-  centre_cell_x = containing_cell_corner(centre_x, cell_width);
-  centre_cell_y = containing_cell_corner(centre_y, cell_height);
+void locate_centre_cell(Grid& grid) {
+  grid.centre_cell_x = containing_cell_corner(grid.centre_x, grid.cell_width);
+  grid.centre_cell_y = containing_cell_corner(grid.centre_y, grid.cell_height);
 }
 
-std::int32_t point_distance(std::int32_t x, std::int32_t y) {
-  return wrap_add(wrap_square(wrap_sub(x, centre_x)), wrap_square(wrap_sub(y, centre_y)));
+Grid make_grid(std::int32_t cell_width, std::int32_t cell_height, std::int32_t centre_x,
+               std::int32_t centre_y) {
+  Grid grid{cell_width, cell_height, centre_x, centre_y};
+  locate_centre_cell(grid);
+  return grid;
+}
+
+std::int32_t point_distance(const Grid& grid, std::int32_t x, std::int32_t y) {
+  return wrap_add(wrap_square(wrap_sub(x, grid.centre_x)), wrap_square(wrap_sub(y, grid.centre_y)));
 }
 
 std::int32_t min_long(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
-std::int32_t cell_distance(std::int32_t x, std::int32_t y) {
-  const std::int32_t right = wrap_add(x, cell_width);
-  const std::int32_t top = wrap_add(y, cell_height);
-  std::int32_t d = point_distance(x, y);
-  d = min_long(d, point_distance(right, y));
-  d = min_long(d, point_distance(right, top));
-  d = min_long(d, point_distance(x, top));
-  if (x == centre_cell_x) {
-    d = min_long(wrap_square(wrap_sub(y, centre_y)), wrap_square(wrap_sub(top, centre_y)));
+std::int32_t cell_distance(const Grid& grid, std::int32_t x, std::int32_t y) {
+  const std::int32_t right = wrap_add(x, grid.cell_width);
+  const std::int32_t top = wrap_add(y, grid.cell_height);
+  std::int32_t d = point_distance(grid, x, y);
+  d = min_long(d, point_distance(grid, right, y));
+  d = min_long(d, point_distance(grid, right, top));
+  d = min_long(d, point_distance(grid, x, top));
+  if (x == grid.centre_cell_x) {
+    d = min_long(wrap_square(wrap_sub(y, grid.centre_y)),
+                 wrap_square(wrap_sub(top, grid.centre_y)));
   }
-  if (y == centre_cell_y) {
-    d = min_long(wrap_square(wrap_sub(x, centre_x)), wrap_square(wrap_sub(right, centre_x)));
+  if (y == grid.centre_cell_y) {
+    d = min_long(wrap_square(wrap_sub(x, grid.centre_x)),
+                 wrap_square(wrap_sub(right, grid.centre_x)));
   }
-  if (x == centre_cell_x && y == centre_cell_y) d = 0;
+  if (x == grid.centre_cell_x && y == grid.centre_cell_y) d = 0;
   return d;
 }
 
-}  // namespace checker
+}  // namespace cellcheck

@@ -5,18 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "cellcheck/equal_group.h"
+#include "cellcheck/check_state.h"
 
-namespace checker {
+namespace cellcheck {
 namespace {
-
-void set_grid(std::int32_t width, std::int32_t height, std::int32_t x, std::int32_t y) {
-  cell_width = width;
-  cell_height = height;
-  centre_x = x;
-  centre_y = y;
-  locate_centre_cell();
-}
 
 struct CentreCase {
   std::int32_t width, height, x, y;
@@ -39,9 +31,9 @@ TEST(CellDistanceTest, CentreCellIsTheContainingCell) {
   for (const CentreCase& row : cases) {
     SCOPED_TRACE(testing::Message()
                  << row.width << "x" << row.height << " at " << row.x << "," << row.y);
-    set_grid(row.width, row.height, row.x, row.y);
-    EXPECT_EQ(centre_cell_x, row.cell_x);
-    EXPECT_EQ(centre_cell_y, row.cell_y);
+    const Grid grid = make_grid(row.width, row.height, row.x, row.y);
+    EXPECT_EQ(grid.centre_cell_x, row.cell_x);
+    EXPECT_EQ(grid.centre_cell_y, row.cell_y);
   }
 }
 
@@ -51,7 +43,7 @@ struct DistanceCase {
 };
 
 TEST(CellDistanceTest, NearestPointOfTheCell) {
-  set_grid(2, 3, 5, 4);
+  const Grid grid = make_grid(2, 3, 5, 4);
   const std::vector<DistanceCase> cases = {
       {4, 3, 0},   // own cell
       {4, 6, 4},   // centre's column, edge y = 6
@@ -64,47 +56,42 @@ TEST(CellDistanceTest, NearestPointOfTheCell) {
   };
   for (const DistanceCase& row : cases) {
     SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
-    EXPECT_EQ(cell_distance(row.x, row.y), row.distance);
+    EXPECT_EQ(cell_distance(grid, row.x, row.y), row.distance);
   }
 }
 
 TEST(CellDistanceTest, NegativeCentresAndSizes) {
-  set_grid(2, 2, -3, -3);  // centre cell (-4, -4)
-  EXPECT_EQ(cell_distance(-4, -4), 0);
-  EXPECT_EQ(cell_distance(-2, -4), 1);
-  EXPECT_EQ(cell_distance(-6, -6), 2);
-  set_grid(-2, -3, 5, 4);  // centre cell (4, 3); the corners step down-left
-  EXPECT_EQ(cell_distance(4, 3), 0);
-  EXPECT_EQ(cell_distance(8, 9), 5);  // nearest of (8, 9), (6, 9), (6, 6), (8, 6)
-  EXPECT_EQ(cell_distance(4, 9), 4);  // centre's column: nearer edge y = 6
+  const Grid negative_centre = make_grid(2, 2, -3, -3);  // centre cell (-4, -4)
+  EXPECT_EQ(cell_distance(negative_centre, -4, -4), 0);
+  EXPECT_EQ(cell_distance(negative_centre, -2, -4), 1);
+  EXPECT_EQ(cell_distance(negative_centre, -6, -6), 2);
+  const Grid negative_sizes =
+      make_grid(-2, -3, 5, 4);  // centre cell (4, 3); corners step down-left
+  EXPECT_EQ(cell_distance(negative_sizes, 4, 3), 0);
+  EXPECT_EQ(cell_distance(negative_sizes, 8, 9), 5);  // nearest of (8, 9), (6, 9), (6, 6), (8, 6)
+  EXPECT_EQ(cell_distance(negative_sizes, 4, 9), 4);  // centre's column: nearer edge y = 6
 }
 
 TEST(CellDistanceTest, SquaresWrapAroundInThirtyTwoBits) {
-  set_grid(1, 1, 0, 0);
+  const Grid grid = make_grid(1, 1, 0, 0);
   // 46341² exceeds 2^31: the corner square wraps negative.
-  EXPECT_LT(cell_distance(46341, 5), 0);
-  EXPECT_EQ(cell_distance(46341, 46341), 9266);  // two wrapped squares sum back past 2^32
-  EXPECT_EQ(point_distance(65536, 0), 0);
-  EXPECT_EQ(point_distance(65536 + 3, 4), 6 * 65536 + 9 + 16);  // (2^16 + 3)² keeps 6·2^16 + 9
-  EXPECT_EQ(cell_distance(INT32_MAX, INT32_MAX), cell_distance(INT32_MAX, INT32_MAX));
+  EXPECT_LT(cell_distance(grid, 46341, 5), 0);
+  EXPECT_EQ(cell_distance(grid, 46341, 46341), 9266);  // two wrapped squares sum back past 2^32
+  EXPECT_EQ(point_distance(grid, 65536, 0), 0);
+  // (2^16 + 3)² keeps 6·2^16 + 9.
+  EXPECT_EQ(point_distance(grid, 65536 + 3, 4), 6 * 65536 + 9 + 16);
+  EXPECT_EQ(cell_distance(grid, INT32_MAX, INT32_MAX), cell_distance(grid, INT32_MAX, INT32_MAX));
 }
 
-TEST(EqualGroupTest, FindsRepeatsAcrossGrowthAndForgetsOnClear) {
-  EqualGroup group;
-  for (std::int32_t i = 0; i < 20000; ++i) {
-    ASSERT_TRUE(group.insert({i * 65536, -i})) << i;
-  }
-  EXPECT_EQ(group.size(), 20000u);
-  EXPECT_FALSE(group.insert({0, 0}));
-  EXPECT_FALSE(group.insert({19999 * 65536, -19999}));
-  EXPECT_FALSE(group.contains({1, 0}));
-  group.clear();
-  EXPECT_EQ(group.size(), 0u);
-  EXPECT_FALSE(group.contains({0, 0}));
-  EXPECT_TRUE(group.insert({0, 0}));
-  EXPECT_TRUE(group.insert({INT32_MIN, INT32_MAX}));
-  EXPECT_FALSE(group.insert({INT32_MIN, INT32_MAX}));
+// The check's own measure is the pure one over the record's grid.
+TEST(CellDistanceTest, TheChecksMeasureUsesTheRecordsGrid) {
+  check_state.grid = Grid{2, 3, 5, 4};
+  locate_centre_cell();
+  EXPECT_EQ(check_state.grid.centre_cell_x, 4);
+  EXPECT_EQ(check_state.grid.centre_cell_y, 3);
+  EXPECT_EQ(cell_distance(0, 0), 10);
+  EXPECT_EQ(point_distance(6, 6), 5);
 }
 
 }  // namespace
-}  // namespace checker
+}  // namespace cellcheck

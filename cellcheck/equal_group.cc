@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace checker {
+namespace cellcheck {
 namespace {
 
 constexpr unsigned kInitialBits = 6;
@@ -74,4 +74,4 @@ void EqualGroup::grow() {
   }
 }
 
-}  // namespace checker
+}  // namespace cellcheck

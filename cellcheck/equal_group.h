@@ -8,7 +8,7 @@
 
 #include "cellcheck/cell_distance.h"
 
-namespace checker {
+namespace cellcheck {
 
 class EqualGroup final {
  public:
@@ -40,4 +40,4 @@ class EqualGroup final {
   unsigned shift_ = 0;  // 64 - log2(slot count): the hash's top bits pick the home slot
 };
 
-}  // namespace checker
+}  // namespace cellcheck

@@ -1,11 +1,12 @@
 // cellcheck INPUT OUTPUT ANSWER [RESULT]: judges one contestant's cell list.
 #include "cellcheck/cell_check.h"
+#include "framework/os_platform.h"
 #include "framework/platform.h"
 #include "framework/start_check.h"
 
 int main(int argc, char** argv) {
-  checker::use_command_line(argc, argv);
+  checker::install_os_platform(argc, argv);
   checker::platform().prepare_console();
   checker::start_check();
-  checker::run_cell_check();
+  cellcheck::run_cell_check();
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace checker {
+namespace cellcheck {
 
 constexpr std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -23,4 +23,4 @@ static_assert(wrap_add(2147483647, 1) == -2147483647 - 1);
 static_assert(wrap_square(65536) == 0);
 static_assert(wrap_square(46341) < 0);
 
-}  // namespace checker
+}  // namespace cellcheck

@@ -22,6 +22,12 @@ function(checker_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Programs a user runs land at the top of the build folder (build/cellcheck, build/cellgen).
+function(checker_program target)
+  checker_options(${target})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()
+
 # checker_test(name SOURCES... LIBS...) builds a GoogleTest program and registers its tests.
 function(checker_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

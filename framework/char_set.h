@@ -1,4 +1,4 @@
-// A set of byte values, and the blanks that separate tokens.
+// A set of byte values, the blanks that separate tokens, and the byte that ends a file's data.
 #pragma once
 
 #include <array>
@@ -19,5 +19,8 @@ class CharSet final {
 
 // The only separators between tokens: tab, line feed, carriage return and space.
 inline constexpr CharSet blank_set{9, 10, 13, 32};
+
+// Held as a stream's current byte once it is exhausted; a byte 26 in a file also ends its data.
+inline constexpr unsigned char end_marker = 26;
 
 }  // namespace checker

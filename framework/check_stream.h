@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "framework/block_scan.h"
 #include "framework/char_set.h"
 #include "framework/platform.h"
 #include "framework/text.h"
@@ -18,9 +20,6 @@
 namespace checker {
 
 enum class StreamRole : std::uint8_t { InputFile = 0, OutputFile = 1, AnswerFile = 2 };
-
-// Held as `current` once a stream is exhausted; a byte 26 in a file also ends its data.
-inline constexpr unsigned char end_marker = 26;
 
 class CheckStream final {
  public:
@@ -56,10 +55,9 @@ class CheckStream final {
   // Passes over bytes of `set`.
   void skip(const CharSet& set) {
     if (current_ == end_marker || !set.contains(current_)) return;
-    // Within the loaded block by index, keeping current_ and next_ out of the loop: a store to
-    // the byte current_ would make the compiler reload every other field after it.
-    std::size_t at = next_;
-    while (at < filled_ && set.contains(block_[at]) && block_[at] != end_marker) ++at;
+    // Within the loaded block first, keeping current_ and next_ out of the loop: a store to the
+    // byte current_ would make the compiler reload every other field after it.
+    const std::size_t at = first_outside(loaded(), next_, set);
     if (at < filled_) {
       current_ = block_[at];
       next_ = at + 1;
@@ -85,7 +83,15 @@ class CheckStream final {
 
   // One blank-separated integer token; anything else is a PresentationError.
   std::int32_t read_long() {
-    if (const std::optional<std::int32_t> value = plain_decimal_in_block()) return *value;
+    if (!at_end()) {
+      // current_ is block_[next_ - 1]: the scan starts there, and only a plain decimal that ends
+      // inside the block is taken; anything else is read the general way from current_.
+      if (const std::optional<ScannedDecimal> scanned = scan_plain_decimal(loaded(), next_ - 1)) {
+        current_ = block_[scanned->end];
+        next_ = scanned->end + 1;
+        return scanned->value;
+      }
+    }
     return read_long_token();
   }
 
@@ -96,31 +102,7 @@ class CheckStream final {
   // Loads the next block; false at the physical end of the file.
   bool refill();
 
-  // Nearly every token is a short plain decimal after a blank or two: this passes the blanks
-  // and parses the digits in one pass over the loaded block, by index, storing current_ and
-  // next_ once at the end. Nine digits cannot overflow. Nothing is consumed, and nothing
-  // returned, for any other token or one that meets the block's end; read_long_token then reads
-  // it the general way from current_.
-  std::optional<std::int32_t> plain_decimal_in_block() {
-    if (at_end()) return std::nullopt;
-    std::size_t at = next_ - 1;  // current_ is block_[next_ - 1]
-    while (at < filled_ && blank_set.contains(block_[at])) ++at;
-    const bool negative = at < filled_ && block_[at] == '-';
-    const std::size_t digits = at + (negative ? 1 : 0);
-    const std::size_t limit = digits + 9 < filled_ ? digits + 9 : filled_;
-    std::size_t end = digits;
-    std::uint32_t magnitude = 0;
-    for (; end < limit && block_[end] >= '0' && block_[end] <= '9'; ++end) {
-      magnitude = magnitude * 10 + static_cast<std::uint32_t>(block_[end] - '0');
-    }
-    if (end == digits || end >= filled_ ||
-        !(blank_set.contains(block_[end]) || block_[end] == end_marker)) {
-      return std::nullopt;
-    }
-    current_ = block_[end];
-    next_ = end + 1;
-    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-  }
+  std::span<const unsigned char> loaded() const { return {block_.data(), filled_}; }
 
   // read_long's general way: the whole integer syntax, and every fault it can report.
   std::int32_t read_long_token();

@@ -6,23 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/fake_platform.h"
+#include "testing/fake_platform.h"
+#include "testing/report_bytes.h"
 
 namespace checker {
 namespace {
 
-std::string cp(std::string_view utf8) { return utf8_to_cp866(utf8); }
-
-// The result file of a report whose comment is given in code page 866.
-std::string result_cp(int code, const std::string& comment) {
-  static const char* const kNames[] = {"ok", "PC Частично-верный ответ", "WA Неверный ответ",
-                                       "PE Неверный формат вывода", "Облом"};
-  return result_file_bytes(code, cp(kNames[code]), comment.substr(0, Text::kCapacity));
-}
-
-std::string result(int code, std::string_view comment_utf8) {
-  return result_cp(code, cp(comment_utf8));
-}
+using checker_test::cp;
+using checker_test::result_file;
+using checker_test::result_file_cp;
 
 // A fake with one file of each role; the result file "res" receives every report.
 class StreamTest : public testing::Test {
@@ -114,7 +106,7 @@ TEST_F(StreamTest, ReadLongAcceptsAndRejectsTokens) {
       EXPECT_EQ(output_stream.read_long(), row.value);
       EXPECT_EQ(output_stream.current(), '\r') << "the ending byte stays current";
     } else {
-      EXPECT_EQ(report_of([] { output_stream.read_long(); }), result_cp(3, row.comment));
+      EXPECT_EQ(report_of([] { output_stream.read_long(); }), result_file_cp(3, row.comment));
     }
   }
 }
@@ -125,7 +117,7 @@ TEST_F(StreamTest, ReadShortKeepsSixteenBits) {
   EXPECT_EQ(output_stream.read_short(), -32768);
   EXPECT_EQ(output_stream.read_short(), 32767);
   EXPECT_EQ(report_of([] { output_stream.read_short(); }),
-            result(3, "PE Слишком большое число (ожидалось целое)"));
+            result_file(3, "PE Слишком большое число (ожидалось целое)"));
 }
 
 TEST_F(StreamTest, ByteTwentySixEndsTheData) {
@@ -138,7 +130,8 @@ TEST_F(StreamTest, ByteTwentySixEndsTheData) {
   EXPECT_TRUE(output_stream.seek_end());
   output_stream.advance();
   EXPECT_EQ(output_stream.current(), end_marker);
-  EXPECT_EQ(report_of([] { output_stream.read_long(); }), result(3, "PE Неожиданный конец файла"));
+  EXPECT_EQ(report_of([] { output_stream.read_long(); }),
+            result_file(3, "PE Неожиданный конец файла"));
 }
 
 TEST_F(StreamTest, FileStartingWithByteTwentySixIsExhausted) {
@@ -199,14 +192,15 @@ TEST_F(StreamTest, FaultsAreChargedByRole) {
   for (const BlameCase& row : cases) {
     SCOPED_TRACE(name_of(row.role) + " " + row.bytes);
     open(row.role, row.bytes);
-    EXPECT_EQ(report_of([&] { stream_of(row.role).read_long(); }), result(row.code, row.comment));
+    EXPECT_EQ(report_of([&] { stream_of(row.role).read_long(); }),
+              result_file(row.code, row.comment));
   }
 }
 
 TEST_F(StreamTest, ReadShortRangeFaultInInputIsCheckerFailure) {
   open(StreamRole::InputFile, "40000");
   EXPECT_EQ(report_of([] { input_stream.read_short(); }),
-            result(4, "PE Слишком большое число (ожидалось целое) (in.txt)"));
+            result_file(4, "PE Слишком большое число (ожидалось целое) (in.txt)"));
 }
 
 TEST_F(StreamTest, MissingFiles) {
@@ -214,9 +208,9 @@ TEST_F(StreamTest, MissingFiles) {
   answer_stream.open("ans.txt", StreamRole::AnswerFile);  // no report yet: reads as empty
   EXPECT_TRUE(answer_stream.at_end());
   EXPECT_EQ(report_of([] { answer_stream.read_long(); }),
-            result(4, "PE Неожиданный конец файла (ans.txt)"));
+            result_file(4, "PE Неожиданный конец файла (ans.txt)"));
   EXPECT_EQ(report_of([] { output_stream.open("out.txt", StreamRole::OutputFile); }),
-            result(3, "PE Отсутствует файл out.txt"));
+            result_file(3, "PE Отсутствует файл out.txt"));
 }
 
 TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
@@ -233,7 +227,7 @@ TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
     CheckStream& stream = stream_of(row.role);
     stream.open(name, row.role);
     EXPECT_EQ(stream.read_long(), 12);
-    EXPECT_EQ(report_of([&] { stream.read_long(); }), result(row.code, row.comment));
+    EXPECT_EQ(report_of([&] { stream.read_long(); }), result_file(row.code, row.comment));
     EXPECT_TRUE(stream.at_end()) << "nothing of the failed read stays behind";
   }
 }
@@ -245,7 +239,7 @@ TEST_F(StreamTest, LongFileNameOpensWholeAndIsCutInComments) {
   input_stream.open(name, StreamRole::InputFile);
   EXPECT_EQ(input_stream.name().view(), name.substr(0, 255));
   EXPECT_EQ(report_of([] { input_stream.read_long(); }),
-            result_cp(4, not_integer("x") + " (" + name));
+            result_file_cp(4, not_integer("x") + " (" + name));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The checker's one seam to the operating system: files, command line, console, speaker, exit.
+// A platform only moves bytes; every rule that must hold on every platform (what a terminal may
+// be shown, when a colour is written) sits above it, in the console module.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +21,8 @@ struct ReadResult {
 class ReadableFile {
  public:
   virtual ~ReadableFile() = default;
-  // Fills the front of `block` with the next bytes of the file.
+  // Fills the front of `block` with the next bytes of the file. After a failure or the end (a
+  // count of 0) the file is not read again.
   [[nodiscard]] virtual ReadResult read(std::span<unsigned char> block) = 0;
 };
 
@@ -40,9 +43,11 @@ class Platform {
 
   // Readies the console for coloured text, keeping its background. Safe to call more than once.
   virtual void prepare_console() = 0;
-  // Sets the text colour by number of the 16-colour text palette (7 is light grey).
+  // Shows the following text in a colour of the 16-colour text palette (7 is light grey), where
+  // the console can show colour at all.
   virtual void set_console_colour(int palette_colour) = 0;
-  // Writes code page 866 text without a line end.
+  // Writes code page 866 text without a line end, converted to what the console shows. The text
+  // holds no control bytes: the console module has made it safe.
   virtual void write_console(std::string_view cp866_text) = 0;
   virtual void write_console_line_end() = 0;
 
@@ -53,20 +58,15 @@ class Platform {
   [[noreturn]] virtual void exit_process(int code) = 0;
 };
 
-// The platform every part of the checker talks to: the POSIX one unless a test installed another.
+// The platform every part of the checker talks to: the one the program's entry (or a test)
+// installed. Using it before any was installed is a programming error that aborts.
 Platform& platform();
 
-// Installs `replacement` (nullptr restores the POSIX platform); returns the one it replaced.
+// Installs `replacement`; returns the one it replaced (nullptr when there was none).
 Platform* install_platform(Platform* replacement);
-
-// The POSIX platform, never destroyed, so it still serves while the process ends.
-Platform& posix_platform();
 
 // Ends the process through the installed platform. An exit that came back would be a broken
 // platform; the process is aborted rather than run on.
 [[noreturn]] void end_process(int code);
-
-// Hands the program's command line to the POSIX platform.
-void use_command_line(int argc, char** argv);
 
 }  // namespace checker

@@ -1,4 +1,5 @@
-// The POSIX side of the platform seam. Everything that touches the operating system lives here.
+// The POSIX side of the platform seam: the only file that touches the operating system. It moves
+// bytes; what every platform must do alike sits above the seam.
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
@@ -16,27 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/console_text.h"
+#include "framework/ansi_terminal.h"
+#include "framework/no_destructor.h"
+#include "framework/os_platform.h"
 #include "framework/platform.h"
 
 namespace checker {
 namespace {
-
-// Keeps an object alive until the process is gone: no destructor runs at exit.
-template <typename T>
-class NoDestructor final {
- public:
-  NoDestructor() { std::construct_at(&value_); }
-  ~NoDestructor() {}  // NOLINT: deliberately does not destroy value_
-  NoDestructor(const NoDestructor&) = delete;
-  NoDestructor& operator=(const NoDestructor&) = delete;
-  T& get() { return value_; }
-
- private:
-  union {
-    T value_;
-  };
-};
 
 // Writes all of `bytes`, retrying interrupted and short writes. Returns false on failure.
 bool write_all(int fd, std::string_view bytes) {
@@ -81,13 +68,9 @@ void sleep_milliseconds(int milliseconds) {
 
 class PosixPlatform final : public Platform {
  public:
-  PosixPlatform() = default;
+  PosixPlatform(int argc, char** argv) : arguments_(argv + (argc > 0 ? 1 : 0), argv + argc) {}
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
-
-  void set_arguments(int argc, char** argv) {
-    arguments_.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-  }
 
   std::span<const std::string> arguments() const override { return arguments_; }
 
@@ -135,14 +118,13 @@ class PosixPlatform final : public Platform {
 
   void set_console_colour(int palette_colour) override {
     prepare_console();
-    if (!is_terminal_ || palette_colour == colour_) return;
-    colour_ = palette_colour;
+    if (!is_terminal_) return;
     (void)write_all(console_fd_, ansi_foreground(palette_colour));
   }
 
   void write_console(std::string_view cp866_text) override {
     prepare_console();
-    (void)write_all(console_fd_, to_console_charset(visible_text(cp866_text)));
+    (void)write_all(console_fd_, to_console_charset(cp866_text));
   }
 
   void write_console_line_end() override {
@@ -166,8 +148,8 @@ class PosixPlatform final : public Platform {
  private:
   static iconv_t invalid_converter() { return reinterpret_cast<iconv_t>(-1); }  // NOLINT
 
-  std::string to_console_charset(const std::string& cp866_text) {
-    if (converter_ == invalid_converter()) return cp866_text;
+  std::string to_console_charset(std::string_view cp866_text) {
+    if (converter_ == invalid_converter()) return std::string(cp866_text);
     std::string out(cp866_text.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(cp866_text.data());  // NOLINT: iconv's signature
     std::size_t in_left = cp866_text.size();
@@ -192,34 +174,14 @@ class PosixPlatform final : public Platform {
   bool prepared_ = false;
   int console_fd_ = STDERR_FILENO;
   bool is_terminal_ = false;
-  int colour_ = 7;
   iconv_t converter_ = invalid_converter();
 };
 
-PosixPlatform& posix() {
-  static NoDestructor<PosixPlatform> instance;
-  return instance.get();
-}
-
-Platform* installed = nullptr;
-
 }  // namespace
 
-Platform& posix_platform() { return posix(); }
-
-Platform& platform() { return installed != nullptr ? *installed : posix(); }
-
-Platform* install_platform(Platform* replacement) {
-  Platform* previous = installed;
-  installed = replacement;
-  return previous;
+void install_os_platform(int argc, char** argv) {
+  static NoDestructor<PosixPlatform> instance(argc, argv);
+  install_platform(&instance.get());
 }
-
-void end_process(int code) {
-  platform().exit_process(code);
-  std::abort();
-}
-
-void use_command_line(int argc, char** argv) { posix().set_arguments(argc, argv); }
 
 }  // namespace checker

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "framework/check_stream.h"
-#include "framework/fake_platform.h"
+#include "framework/result_file_delivery.h"
+#include "testing/fake_platform.h"
+#include "testing/report_bytes.h"
 
 namespace checker {
 namespace {
 
-std::string cp(std::string_view utf8) { return utf8_to_cp866(utf8); }
+using checker_test::cp;
 
 const char kUsage[] =
     "Программа должна запускаться с параметрами: <INPUT-FILE> <OUTPUT-FILE> <ANSWER-FILE> "

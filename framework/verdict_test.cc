@@ -6,12 +6,41 @@
 #include <vector>
 
 #include "framework/check_stream.h"
-#include "framework/fake_platform.h"
+#include "framework/result_file_delivery.h"
+#include "testing/fake_platform.h"
+#include "testing/report_bytes.h"
 
 namespace checker {
 namespace {
 
-std::string cp(std::string_view utf8) { return utf8_to_cp866(utf8); }
+using checker_test::cp;
+
+TEST(VerdictTableTest, NamesAndColoursAreTheProtocols) {
+  struct Row {
+    int code;
+    const char* name;
+    int colour;
+  };
+  const Row rows[] = {
+      {0, "ok", 10},
+      {1, "PC Частично-верный ответ", 14},
+      {2, "WA Неверный ответ", 12},
+      {3, "PE Неверный формат вывода", 12},
+      {4, "Облом", 12},
+      {5, "PE Неверный формат вывода", 11},
+  };
+  ASSERT_EQ(verdict_table.size(), std::size(rows));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    const VerdictStyle* style = find_verdict_style(static_cast<Verdict>(row.code));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(static_cast<int>(style->verdict), row.code);
+    EXPECT_EQ(style->name, cp(row.name));
+    EXPECT_EQ(style->colour, row.colour);
+  }
+  EXPECT_EQ(find_verdict_style(static_cast<Verdict>(6)), nullptr);
+  EXPECT_EQ(find_verdict_style(static_cast<Verdict>(255)), nullptr);
+}
 
 class VerdictTest : public testing::Test {
  protected:

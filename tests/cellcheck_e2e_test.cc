@@ -4,18 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp866.h"
-#include "framework/verdict.h"
-#include "tests/process_runner.h"
+#include "testing/process_runner.h"
+#include "testing/report_bytes.h"
 
 namespace checker_test {
 namespace {
-
-using checker::result_file_bytes;
-using checker::utf8_to_cp866;
-
-const char* const kNames[] = {"ok", "PC Частично-верный ответ", "WA Неверный ответ",
-                              "PE Неверный формат вывода", "Облом"};
 
 struct CheckCase {
   const char* what;
@@ -48,10 +41,7 @@ class CellCheckTest : public testing::Test {
     options.working_directory = dir_.path();
     return run_process(CELLCHECK_PATH, options);
   }
-  std::string result_file() const {
-    std::string bytes;
-    return read_file(dir_.file("res.txt"), bytes) ? bytes : "<none>";
-  }
+  std::string result_file_written() const { return dir_.read("res.txt"); }
 
   TempDir dir_;
 };
@@ -93,16 +83,15 @@ TEST_F(CellCheckTest, VerdictsEndToEnd) {
        one_distance_group(6000) + std::to_string(65536 * 6000) + " 2\n", "6001", 2,
        " Точки повторились"},
   };
-  const int kExitWithoutFile[] = {0, 1, 2, 3, 4};
   for (const CheckCase& row : cases) {
     SCOPED_TRACE(row.what);
     const RunResult with_file = check(row, true);
     EXPECT_EQ(with_file.exit_code, row.code == 4 ? 4 : 0);
-    EXPECT_EQ(result_file(), result_file_bytes(row.code, utf8_to_cp866(kNames[row.code]),
-                                               utf8_to_cp866(row.comment)));
+    EXPECT_EQ(result_file_written(), result_file(row.code, row.comment));
     const RunResult without = check(row, false);
-    EXPECT_EQ(without.exit_code, kExitWithoutFile[row.code]);
-    EXPECT_EQ(result_file(), "<none>") << "three arguments write no result file";
+    EXPECT_EQ(without.exit_code, row.code)
+        << "without a result file the exit code is the verdict's";
+    EXPECT_EQ(result_file_written(), "<none>") << "three arguments write no result file";
   }
 }
 
@@ -134,57 +123,9 @@ TEST_F(CellCheckTest, EveryPrefixOfAnOutputEndsInOneVerdict) {
     const RunResult run =
         check({"prefix", "2 3 3 5 4", output.substr(0, length), "3", 0, ""}, true);
     EXPECT_EQ(run.exit_code, 0);
-    const std::string bytes = result_file();
+    const std::string bytes = result_file_written();
     EXPECT_EQ(bytes.rfind(".Quorvex Result Number = ", 0), 0u) << bytes;
   }
-}
-
-TEST_F(CellCheckTest, GeneratedOutputsAreAccepted) {
-  struct GeneratedCase {
-    const char* input;
-    std::vector<std::string> shape;  // cellgen options
-    std::string count;
-  };
-  const std::vector<GeneratedCase> cases = {
-      {"2 3 3 5 4", {}, "11\n"},
-      {"1 1 60 0 0", {"--crlf"}, ""},
-      {"3 1 40 -7 11", {"--tabs", "--blanks", "40"}, ""},
-      {"-2 -3 7 5 4", {"--zeros", "255"}, ""},
-      {"7 5 -30 0 -1", {"--crlf", "--tabs", "--zeros", "12"}, ""},
-      {"1 1 10 0 0", {"--one-distance", "7000"}, "7000\n"},
-      {"4 9 100 -3 2", {"--one-distance", "100", "--crlf"}, "100\n"},
-  };
-  for (const GeneratedCase& row : cases) {
-    SCOPED_TRACE(row.input);
-    dir_.write("in.txt", row.input);
-    RunOptions generate;
-    generate.args = {"in.txt", "ans.txt", "out.txt"};
-    generate.args.insert(generate.args.end(), row.shape.begin(), row.shape.end());
-    generate.working_directory = dir_.path();
-    const RunResult generated = run_process(CELLGEN_PATH, generate);
-    ASSERT_EQ(generated.exit_code, 0) << generated.standard_error;
-    EXPECT_EQ(generated.standard_error, "");
-    std::string answer;
-    ASSERT_TRUE(read_file(dir_.file("ans.txt"), answer));
-    if (!row.count.empty()) {
-      EXPECT_EQ(answer, row.count);
-    }
-    RunOptions options;
-    options.args = {"in.txt", "out.txt", "ans.txt", "res.txt"};
-    options.working_directory = dir_.path();
-    EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 0);
-    EXPECT_EQ(result_file(), result_file_bytes(0, "ok", ""));
-  }
-}
-
-TEST_F(CellCheckTest, GeneratorWarnsWhereTheCheckersMeasureWraps) {
-  dir_.write("in.txt", "32767 32767 32767 32767 32767");
-  RunOptions generate;
-  generate.args = {"in.txt", "ans.txt", "out.txt"};
-  generate.working_directory = dir_.path();
-  const RunResult generated = run_process(CELLGEN_PATH, generate);
-  EXPECT_EQ(generated.exit_code, 0);
-  EXPECT_NE(generated.standard_error.find("wraps"), std::string::npos) << generated.standard_error;
 }
 
 TEST_F(CellCheckTest, AnswerFileFaultsNameTheFile) {
@@ -201,7 +142,7 @@ TEST_F(CellCheckTest, AnswerFileFaultsNameTheFile) {
     options.args = {"in.txt", "out.txt", answer, "res.txt"};
     options.working_directory = dir_.path();
     EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
-    EXPECT_EQ(result_file(), result_file_bytes(4, utf8_to_cp866("Облом"), utf8_to_cp866(comment)));
+    EXPECT_EQ(result_file_written(), result_file(4, comment));
   }
 }
 

@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "framework/check_stream.h"
+#include "framework/os_platform.h"
 #include "framework/platform.h"
 #include "framework/start_check.h"
 #include "framework/verdict.h"
 
 int main(int argc, char** argv) {
   using namespace checker;
-  use_command_line(argc, argv);
+  install_os_platform(argc, argv);
   platform().prepare_console();
   start_check();
   const auto verdict = static_cast<Verdict>(input_stream.read_long());

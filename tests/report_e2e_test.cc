@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp866.h"
-#include "framework/verdict.h"
-#include "tests/process_runner.h"
+#include "framework/result_file_delivery.h"
+#include "testing/process_runner.h"
+#include "testing/report_bytes.h"
 
 namespace checker_test {
 namespace {
 
 using checker::result_file_bytes;
-using checker::utf8_to_cp866;
 
 class ReportTest : public testing::Test {
  protected:
@@ -32,10 +31,7 @@ class ReportTest : public testing::Test {
     options.environment.push_back("REPORT_COMMENT=" + comment_cp866);
     return run_process(REPORT_DRIVER_PATH, options);
   }
-  std::string result_file() const {
-    std::string bytes;
-    return read_file(dir_.file("res.txt"), bytes) ? bytes : "<none>";
-  }
+  std::string result_file_written() const { return dir_.read("res.txt"); }
 
   TempDir dir_;
 };
@@ -69,15 +65,15 @@ TEST_F(ReportTest, EveryVerdictGivesItsResultFileExitCodeAndTerminalLine) {
     SCOPED_TRACE(row.code);
     const RunResult with_file = drive(row.code, "fine", true, true);
     EXPECT_EQ(with_file.exit_code, row.file_code == 4 ? 4 : 0);
-    EXPECT_EQ(result_file(), result_file_bytes(row.file_code, utf8_to_cp866(row.name),
-                                               utf8_to_cp866(row.comment)));
+    EXPECT_EQ(result_file_written(),
+              result_file_bytes(row.file_code, cp(row.name), cp(row.comment)));
     EXPECT_EQ(with_file.terminal, row.file_code == 4 ? "\a\n" : "\n")
         << "a named result file leaves the terminal only a line end (and the tone)";
 
     std::remove(dir_.file("res.txt").c_str());
     const RunResult without = drive(row.code, "fine", false, true);
     EXPECT_EQ(without.exit_code, row.exit_code);
-    EXPECT_EQ(result_file(), "<none>");
+    EXPECT_EQ(result_file_written(), "<none>");
     EXPECT_EQ(without.terminal, row.terminal);
     EXPECT_EQ(without.standard_output, "");
     EXPECT_EQ(without.standard_error, "") << "the terminal, not standard error, gets the report";
@@ -87,8 +83,7 @@ TEST_F(ReportTest, EveryVerdictGivesItsResultFileExitCodeAndTerminalLine) {
 TEST_F(ReportTest, AcceptedOutputWithTrailingDataBecomesPresentationError) {
   const RunResult run = drive(0, "", true, false, 1, "17 x");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(result_file(), result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
-                                             utf8_to_cp866(kExtra)));
+  EXPECT_EQ(result_file_written(), result_file(3, kExtra));
   EXPECT_EQ(drive(0, "", false, false, 1, "17 x").exit_code, 3);
   EXPECT_EQ(drive(0, "", false, false, 1, "17 \r\n\t ").exit_code, 0);
 }
@@ -101,7 +96,7 @@ TEST_F(ReportTest, ConsoleTextIsCutAt255Bytes) {
   EXPECT_EQ(drive(2, c255, false, true).terminal,
             "\x1b[91mWA Неверный ответ\x1b[39m " + c255.substr(0, 254) + "\n");
   EXPECT_EQ(drive(2, c255, true).exit_code, 0);
-  EXPECT_EQ(result_file(), result_file_bytes(2, utf8_to_cp866("WA Неверный ответ"), c255));
+  EXPECT_EQ(result_file_written(), result_file_cp(2, c255));
 }
 
 TEST_F(ReportTest, ControlBytesNeverReachTheTerminalRaw) {
@@ -109,7 +104,7 @@ TEST_F(ReportTest, ControlBytesNeverReachTheTerminalRaw) {
   const RunResult run = drive(2, hostile, false, true);
   EXPECT_EQ(run.terminal, "\x1b[91mWA Неверный ответ\x1b[39m ^[]0;owned^G^[[2J^? \n");
   drive(2, hostile, true);
-  EXPECT_EQ(result_file(), result_file_bytes(2, utf8_to_cp866("WA Неверный ответ"), hostile))
+  EXPECT_EQ(result_file_written(), result_file_cp(2, hostile))
       << "the result file keeps the exact bytes";
 }
 
@@ -169,9 +164,8 @@ TEST_F(ReportTest, ClosedOrBrokenConsoleStillGivesTheVerdict) {
     options.args = {dir_.file("no-in"), dir_.file("no-out"), dir_.file("no-ans"),
                     dir_.file("res.txt")};
     EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 0);
-    EXPECT_EQ(result_file(),
-              result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
-                                utf8_to_cp866("PE Отсутствует файл ") + dir_.file("no-out")));
+    EXPECT_EQ(result_file_written(),
+              result_file_cp(3, cp("PE Отсутствует файл ") + dir_.file("no-out")));
     options.args.pop_back();
     EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 3);
   }
@@ -183,7 +177,7 @@ TEST_F(ReportTest, ResultFileCutShortByAWriteErrorIsLeftEmpty) {
                   dir_.file("res.txt")};
   options.file_size_limit = 20;  // the first of the three lines is longer
   EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 4);
-  EXPECT_EQ(result_file(), "") << "a testing system must not parse half a verdict";
+  EXPECT_EQ(result_file_written(), "") << "a testing system must not parse half a verdict";
 }
 
 TEST_F(ReportTest, UsageErrorsWriteNoResultFile) {
@@ -208,8 +202,7 @@ TEST_F(ReportTest, MissingOutputFileIsReportedInTheResultFile) {
   const std::string missing = dir_.file("nothing.txt");
   options.args = {dir_.write("in.txt", "0 0"), missing, dir_.file("ans.txt"), dir_.file("res.txt")};
   EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 0);
-  EXPECT_EQ(result_file(), result_file_bytes(3, utf8_to_cp866("PE Неверный формат вывода"),
-                                             utf8_to_cp866("PE Отсутствует файл ") + missing));
+  EXPECT_EQ(result_file_written(), result_file_cp(3, cp("PE Отсутствует файл ") + missing));
   options.args.pop_back();
   EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 3);
 }
@@ -233,7 +226,7 @@ TEST_F(ReportTest, ReadErrorInEachRoleIsCheckerFailure) {
                     dir_.write("ans.txt", ""), dir_.file("res.txt")};
     options.args[static_cast<std::size_t>(role)] = "/proc/self/mem";
     EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 4);
-    EXPECT_EQ(result_file(), result_file_bytes(4, utf8_to_cp866("Облом"), utf8_to_cp866(comment)));
+    EXPECT_EQ(result_file_written(), result_file(4, comment));
   }
 }
 

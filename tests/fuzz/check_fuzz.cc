@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cellcheck/cell_check.h"
-#include "framework/fake_platform.h"
 #include "framework/start_check.h"
+#include "testing/fake_platform.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int exit_code = checker::exit_code_of([] {
     checker::start_check();
-    checker::run_cell_check();
+    cellcheck::run_cell_check();
   });
   if (fake.written.size() != 1) broken();
   const std::string& result = fake.written["res"];

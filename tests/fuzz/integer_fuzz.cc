@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/check_stream.h"
-#include "framework/fake_platform.h"
+#include "testing/fake_platform.h"
 
 namespace {
 

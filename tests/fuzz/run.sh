@@ -22,7 +22,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   echo "== $target for ${seconds}s"
   # -fork keeps going after a finding only if told; here a finding stops the target and fails.
-  if ! build-fuzz/tests/fuzz/"$target" "$corpus" "tests/fuzz/corpus/$target" \
+  if ! build-fuzz/modules/tests/fuzz/"$target" "$corpus" "tests/fuzz/corpus/$target" \
       -max_total_time="$seconds" -fork="$jobs" -artifact_prefix="$findings/" \
       -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       > "build-fuzz/$target.log" 2>&1; then

@@ -9,15 +9,9 @@
 #include <queue>
 #include <vector>
 
-namespace checker {
+#include "cellcheck/cell_distance.h"
 
-struct Problem {
-  std::int32_t cell_width = 0;
-  std::int32_t cell_height = 0;
-  std::int32_t radius = 0;
-  std::int32_t centre_x = 0;
-  std::int32_t centre_y = 0;
-};
+namespace cellgen {
 
 // A cell's lower corner and its distance measure computed without wrap-around.
 struct MeasuredCell {
@@ -31,7 +25,7 @@ struct MeasuredCell {
 // sorted parts, and a heap merges the columns. The cell sizes must not be 0.
 class CellStream final {
  public:
-  explicit CellStream(const Problem& problem);
+  CellStream(const cellcheck::Grid& grid, std::int32_t radius);
 
   // The number of cells within the radius, counted per column without visiting cells.
   std::int64_t count() const;
@@ -70,4 +64,4 @@ class CellStream final {
 std::int64_t axis_part(std::int64_t corner, std::int64_t size, std::int64_t centre,
                        std::int64_t centre_corner);
 
-}  // namespace checker
+}  // namespace cellgen

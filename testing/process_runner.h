@@ -22,16 +22,25 @@ struct RunOptions {
   // When set, the child may write files of at most this many bytes (writes past it fail with
   // EFBIG instead of raising SIGXFSZ).
   long file_size_limit = -1;
+  // A child still running after this long is killed, with everything it started.
+  int timeout_seconds = 60;
 };
 
 struct RunResult {
   int exit_code = -1;  // -1 when the child did not exit normally
+  bool timed_out = false;
   std::string terminal;
   std::string standard_output;
   std::string standard_error;
 };
 
 RunResult run_process(const std::string& program, const RunOptions& options);
+
+// The whole content of a file, or nothing when it does not exist.
+bool read_file(const std::string& path, std::string& bytes);
+
+// The whole content of a file, or "<none>" when it does not exist.
+std::string file_or_none(const std::string& path);
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir final {
@@ -45,12 +54,11 @@ class TempDir final {
   // Writes `bytes` to the file `name` inside the directory and returns its full path.
   std::string write(const std::string& name, const std::string& bytes) const;
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // The content of the file `name` inside the directory, or "<none>" when it does not exist.
+  std::string read(const std::string& name) const { return file_or_none(file(name)); }
 
  private:
   std::string path_;
 };
-
-// The whole content of a file, or nothing when it does not exist.
-bool read_file(const std::string& path, std::string& bytes);
 
 }  // namespace checker_test

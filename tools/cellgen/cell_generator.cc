@@ -1,28 +1,20 @@
-#include "cellcheck/cell_generator.h"
+#include "tools/cellgen/cell_generator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "cellcheck/cell_distance.h"
-
-namespace checker {
+namespace cellgen {
 namespace {
 
 std::int64_t square(std::int64_t v) { return v * v; }
 
-// The lower corner of the cell holding `coordinate`, by the checker's own steps.
-std::int64_t centre_corner(std::int32_t coordinate, std::int32_t size) {
-  std::int64_t q = coordinate / size;
-  if (q * size > coordinate) --q;
-  return q * size;
-}
-
-// Every line (column or row) of the grid whose share of the measure stays within `bound`.
+// Every line (column or row) of the grid whose share of the measure stays within `bound`; the
+// centre's own line starts at `corner`.
 std::vector<std::pair<std::int64_t, std::int32_t>> lines_within(std::int32_t size,
                                                                 std::int32_t centre,
+                                                                std::int32_t corner,
                                                                 std::int64_t bound) {
-  const std::int64_t corner = centre_corner(centre, size);
   // Beyond this many cells from the centre's line, even the nearer edge is too far.
   const std::int64_t reach =
       static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound))) / std::llabs(size) + 2;
@@ -44,11 +36,12 @@ std::int64_t axis_part(std::int64_t corner, std::int64_t size, std::int64_t cent
   return std::min(square(corner - centre), square(corner + size - centre));
 }
 
-CellStream::CellStream(const Problem& problem) : bound_(square(problem.radius)) {
-  for (const auto& [part, at] : lines_within(problem.cell_width, problem.centre_x, bound_)) {
+CellStream::CellStream(const cellcheck::Grid& grid, std::int32_t radius) : bound_(square(radius)) {
+  for (const auto& [part, at] :
+       lines_within(grid.cell_width, grid.centre_x, grid.centre_cell_x, bound_)) {
     columns_.push_back({part, at});
   }
-  auto rows = lines_within(problem.cell_height, problem.centre_y, bound_);
+  auto rows = lines_within(grid.cell_height, grid.centre_y, grid.centre_cell_y, bound_);
   std::sort(rows.begin(), rows.end());
   for (const auto& [part, at] : rows) rows_.push_back({part, at});
   for (std::size_t column = 0; column < columns_.size(); ++column) push_column_head(column, 0);
@@ -80,4 +73,4 @@ std::optional<MeasuredCell> CellStream::next() {
   return MeasuredCell{head.x, head.y, head.distance};
 }
 
-}  // namespace checker
+}  // namespace cellgen

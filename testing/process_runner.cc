@@ -1,4 +1,4 @@
-#include "tests/process_runner.h"
+#include "testing/process_runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -106,11 +107,25 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
                                  {err_pipe[0], &result.standard_error}};
   if (master >= 0) sources.push_back({master, &result.terminal});
 
-  // Until both pipes close with the child's end; the terminal stays open meanwhile.
+  // Until both pipes close with the child's end; the terminal stays open meanwhile. A child that
+  // outlives its time is killed with its whole process group (it leads one since setsid).
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   while (sources.size() > (master >= 0 ? 1u : 0u)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     std::vector<pollfd> polled;
     for (const Source& s : sources) polled.push_back({s.fd, POLLIN, 0});
-    if (::poll(polled.data(), polled.size(), 10000) <= 0) break;
+    const int ready = left.count() <= 0
+                          ? 0
+                          : ::poll(polled.data(), polled.size(), static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      result.timed_out = true;
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);  // in case it had not yet made its group
+      break;
+    }
     for (std::size_t i = polled.size(); i-- > 0;) {
       if (polled[i].revents == 0) continue;
       char buffer[4096];
@@ -153,6 +168,11 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
   const std::string full = file(name);
   std::ofstream(full, std::ios::binary) << bytes;
   return full;
+}
+
+std::string file_or_none(const std::string& path) {
+  std::string bytes;
+  return read_file(path, bytes) ? bytes : "<none>";
 }
 
 bool read_file(const std::string& path, std::string& bytes) {

@@ -20,12 +20,18 @@
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
-#include "cellcheck/cell_generator.h"
 #include "framework/integer_syntax.h"
+#include "tools/cellgen/cell_generator.h"
 
 namespace {
 
-using checker::Problem;
+using cellcheck::Grid;
+
+// The input file's five values: the grid (its centre cell located) and the radius.
+struct Problem {
+  Grid grid;
+  std::int32_t radius = 0;
+};
 
 struct Options {
   std::string input, answer, output;
@@ -95,7 +101,7 @@ Problem read_problem(const std::string& name) {
   }
   if (values.size() != 5) usage(name + " must hold five integers");
   if (values[0] == 0 || values[1] == 0) usage(name + ": a cell size of 0 has no cells");
-  return {values[0], values[1], values[2], values[3], values[4]};
+  return {cellcheck::make_grid(values[0], values[1], values[3], values[4]), values[2]};
 }
 
 // Buffered writing of the output in the shape the options ask for.
@@ -148,9 +154,9 @@ std::int64_t write_one_distance(const Problem& problem, std::int64_t wanted, Pai
   std::int64_t written = 0;
   for (std::int64_t a = 1; a <= 32767 && written < wanted; ++a) {
     for (std::int64_t b = 1; b <= 32767 && written < wanted; ++b) {
-      const auto x = static_cast<std::int32_t>(problem.centre_x + 65536 * a);
-      const auto y = static_cast<std::int32_t>(problem.centre_y + 65536 * b);
-      if (checker::cell_distance(x, y) != 0) continue;
+      const auto x = static_cast<std::int32_t>(problem.grid.centre_x + 65536 * a);
+      const auto y = static_cast<std::int32_t>(problem.grid.centre_y + 65536 * b);
+      if (cellcheck::cell_distance(problem.grid, x, y) != 0) continue;
       writer.write(x, y);
       ++written;
     }
@@ -163,11 +169,6 @@ std::int64_t write_one_distance(const Problem& problem, std::int64_t wanted, Pai
 int main(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
   const Problem problem = read_problem(options.input);
-  checker::cell_width = problem.cell_width;
-  checker::cell_height = problem.cell_height;
-  checker::centre_x = problem.centre_x;
-  checker::centre_y = problem.centre_y;
-  checker::locate_centre_cell();
 
   PairWriter writer(options.output, options);
   std::int64_t count = 0;
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
       std::cerr << "cellgen: only " << count << " pairs of measure 0 exist for this grid\n";
     }
   } else {
-    checker::CellStream cells(problem);
+    cellgen::CellStream cells(problem.grid, problem.radius);
     count = cells.count();
     if (count > INT32_MAX) {
       std::cerr << "cellgen: " << count
@@ -186,7 +187,9 @@ int main(int argc, char** argv) {
     std::int64_t disagreeing = 0;
     std::int64_t written = 0;
     while (const auto cell = cells.next()) {
-      if (checker::cell_distance(cell->x, cell->y) != cell->distance) ++disagreeing;
+      if (cellcheck::cell_distance(problem.grid, cell->x, cell->y) != cell->distance) {
+        ++disagreeing;
+      }
       writer.write(cell->x, cell->y);
       ++written;
     }

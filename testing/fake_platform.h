@@ -1,5 +1,6 @@
 // FakePlatform: an in-memory platform for tests, with files, fault switches, a console
-// transcript, a tone log and an exit that throws, so one test sees a whole report.
+// transcript, a tone log and an exit that throws, so one test sees a whole report. Like every
+// platform it only records what it is given: the console's rules are applied above it.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +48,7 @@ class FakePlatform final : public Platform {
 
   // What replace_file wrote, by name (a failed write leaves the file empty).
   std::map<std::string, std::string> written;
-  // Console bytes with "[N]" where the colour changed to N, and the line end as "\n".
+  // Console bytes with "[N]" where the colour was set to N, and the line end as "\n".
   std::string console;
   std::vector<std::pair<int, int>> tones;
   // Readers open now: the streams close theirs before most exits.
@@ -57,7 +58,9 @@ class FakePlatform final : public Platform {
   std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
   bool replace_file(const std::string& name, std::string_view bytes) override;
   void prepare_console() override {}
-  void set_console_colour(int palette_colour) override;
+  void set_console_colour(int palette_colour) override {
+    console += "[" + std::to_string(palette_colour) + "]";
+  }
   void write_console(std::string_view cp866_text) override { console.append(cp866_text); }
   void write_console_line_end() override { console.push_back('\n'); }
   void sound_tone(int hertz, int milliseconds) override { tones.emplace_back(hertz, milliseconds); }
@@ -65,7 +68,6 @@ class FakePlatform final : public Platform {
 
  private:
   Platform* previous_;
-  int colour_ = 7;
 };
 
 // Runs `body`, which must end the run, and returns the exit code; -1 if it returned instead.

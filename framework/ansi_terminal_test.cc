@@ -1,11 +1,11 @@
-#include "framework/console_text.h"
+#include "framework/ansi_terminal.h"
 
 #include <gtest/gtest.h>
 
 namespace checker {
 namespace {
 
-TEST(ConsoleTextTest, PaletteColoursAreAnsiForegrounds) {
+TEST(AnsiTerminalTest, PaletteColoursAreAnsiForegrounds) {
   EXPECT_EQ(ansi_foreground(7), "\x1b[39m");
   EXPECT_EQ(ansi_foreground(10), "\x1b[92m");
   EXPECT_EQ(ansi_foreground(11), "\x1b[96m");
@@ -15,15 +15,7 @@ TEST(ConsoleTextTest, PaletteColoursAreAnsiForegrounds) {
   EXPECT_EQ(ansi_foreground(16), "");
 }
 
-TEST(ConsoleTextTest, ControlBytesBecomeVisible) {
-  EXPECT_EQ(visible_text(std::string("a\x1b[2J\x07\x00\x7f\x1f"
-                                     "b",
-                                     10)),
-            "a^[[2J^G^@^?^_b");
-  EXPECT_EQ(visible_text("\x8e\xa1 \xff"), "\x8e\xa1 \xff");
-}
-
-TEST(ConsoleTextTest, AsciiOnlyLocalesGetUtf8) {
+TEST(AnsiTerminalTest, AsciiOnlyLocalesGetUtf8) {
   EXPECT_EQ(console_charset("ANSI_X3.4-1968"), "UTF-8");
   EXPECT_EQ(console_charset(""), "UTF-8");
   EXPECT_EQ(console_charset("KOI8-R"), "KOI8-R");

@@ -1,6 +1,8 @@
-#include "framework/fake_platform.h"
+#include "testing/fake_platform.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "framework/check_stream.h"
 #include "framework/verdict.h"
@@ -18,6 +20,18 @@ class FakeReader final : public ReadableFile {
   FakeReader& operator=(const FakeReader&) = delete;
 
   ReadResult read(std::span<unsigned char> block) override {
+    // A reader that reads on after a failure or after the end is broken, whatever it would get.
+    if (finished_) {
+      std::fputs("FakeReader: read after a failure or after the end\n", stderr);
+      std::abort();
+    }
+    const ReadResult result = next_block(block);
+    finished_ = result.failed || result.count == 0;
+    return result;
+  }
+
+ private:
+  ReadResult next_block(std::span<unsigned char> block) {
     std::size_t count =
         std::min({block.size(), file_.bytes.size() - offset_, file_.bytes_per_read});
     if (file_.fail_read_at && *file_.fail_read_at < offset_ + std::max<std::size_t>(count, 1)) {
@@ -29,9 +43,9 @@ class FakeReader final : public ReadableFile {
     return {count, false};
   }
 
- private:
   FakeFile file_;
   std::size_t offset_ = 0;
+  bool finished_ = false;
   int& open_count_;
 };
 
@@ -61,12 +75,6 @@ bool FakePlatform::replace_file(const std::string& name, std::string_view bytes)
   if (write_fault == WriteFault::Create) return false;
   written[name] = write_fault == WriteFault::None ? std::string(bytes) : std::string();
   return write_fault == WriteFault::None;
-}
-
-void FakePlatform::set_console_colour(int palette_colour) {
-  if (palette_colour == colour_) return;
-  colour_ = palette_colour;
-  console += "[" + std::to_string(palette_colour) + "]";
 }
 
 }  // namespace checker

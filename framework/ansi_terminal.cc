@@ -1,4 +1,4 @@
-#include "framework/console_text.h"
+#include "framework/ansi_terminal.h"
 
 #include <array>
 
@@ -12,23 +12,6 @@ std::string ansi_foreground(int palette_colour) {
   const int base = palette_colour < 8 ? 30 : 90;
   const auto index = static_cast<std::size_t>(palette_colour % 8);
   return "\x1b[" + std::to_string(base + kAnsiIndex[index]) + "m";
-}
-
-std::string visible_text(std::string_view cp866_text) {
-  std::string out;
-  out.reserve(cp866_text.size());
-  for (char c : cp866_text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32) {
-      out.push_back('^');
-      out.push_back(static_cast<char>(byte + 64));
-    } else if (byte == 127) {
-      out += "^?";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
 }
 
 std::string console_charset(std::string_view locale_codeset) {

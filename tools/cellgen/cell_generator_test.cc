@@ -1,35 +1,37 @@
-#include "cellcheck/cell_generator.h"
+#include "tools/cellgen/cell_generator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
 
-namespace checker {
+namespace cellgen {
 namespace {
+
+struct Problem {
+  std::int32_t cell_width, cell_height, radius, centre_x, centre_y;
+};
+
+using Cell = std::tuple<std::int64_t, std::int32_t, std::int32_t>;
 
 // Every grid cell near the centre measured by the checker itself, which does not wrap for these
 // small problems, kept when within the radius and sorted the way the stream promises.
-std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t>> brute_force(const Problem& p) {
-  cell_width = p.cell_width;
-  cell_height = p.cell_height;
-  centre_x = p.centre_x;
-  centre_y = p.centre_y;
-  locate_centre_cell();
-  std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t>> cells;
-  const std::int32_t reach = std::abs(p.radius) + 2;
-  for (std::int32_t i = -reach / std::abs(p.cell_width) - 2;
-       i <= reach / std::abs(p.cell_width) + 2; ++i) {
-    for (std::int32_t j = -reach / std::abs(p.cell_height) - 2;
-         j <= reach / std::abs(p.cell_height) + 2; ++j) {
-      const std::int32_t x = centre_cell_x + i * p.cell_width;
-      const std::int32_t y = centre_cell_y + j * p.cell_height;
-      const std::int32_t d = cell_distance(x, y);
-      if (d <= p.radius * p.radius) cells.emplace_back(d, x, y);
+std::vector<Cell> brute_force(const cellcheck::Grid& grid, std::int32_t radius) {
+  std::vector<Cell> cells;
+  const std::int32_t reach = std::abs(radius) + 2;
+  const std::int32_t columns = reach / std::abs(grid.cell_width) + 2;
+  const std::int32_t rows = reach / std::abs(grid.cell_height) + 2;
+  for (std::int32_t i = -columns; i <= columns; ++i) {
+    for (std::int32_t j = -rows; j <= rows; ++j) {
+      const std::int32_t x = grid.centre_cell_x + i * grid.cell_width;
+      const std::int32_t y = grid.centre_cell_y + j * grid.cell_height;
+      const std::int32_t d = cellcheck::cell_distance(grid, x, y);
+      if (d <= radius * radius) cells.emplace_back(d, x, y);
     }
   }
   std::sort(cells.begin(), cells.end());
@@ -45,14 +47,16 @@ TEST(CellStreamTest, StreamsExactlyTheCellsWithinTheRadiusInOrder) {
   for (const Problem& p : problems) {
     SCOPED_TRACE(testing::Message() << p.cell_width << " " << p.cell_height << " " << p.radius
                                     << " " << p.centre_x << " " << p.centre_y);
-    const auto expected = brute_force(p);
-    CellStream stream(p);
+    const cellcheck::Grid grid =
+        cellcheck::make_grid(p.cell_width, p.cell_height, p.centre_x, p.centre_y);
+    const std::vector<Cell> expected = brute_force(grid, p.radius);
+    CellStream stream(grid, p.radius);
     EXPECT_EQ(stream.count(), static_cast<std::int64_t>(expected.size()));
-    std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t>> got;
+    std::vector<Cell> got;
     while (const auto cell = stream.next()) got.emplace_back(cell->distance, cell->x, cell->y);
     EXPECT_EQ(got, expected);
   }
 }
 
 }  // namespace
-}  // namespace checker
+}  // namespace cellgen

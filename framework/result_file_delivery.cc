@@ -1,0 +1,58 @@
+#include "framework/result_file_delivery.h"
+
+#include "framework/check_stream.h"
+#include "framework/console.h"
+#include "framework/platform.h"
+
+namespace checker {
+namespace {
+
+// With a result file named, the console is left alone but for the line end.
+void show_on_console(Console& console, int colour, std::string_view text) {
+  if (!result_file_name.empty()) return;
+  console.set_colour(colour);
+  console.write(text);
+  console.set_colour(palette::light_grey);
+}
+
+// `may_write_result_file` is false once the result file has failed, so the fallback report does
+// not try it again.
+[[noreturn]] void deliver(const Report& report, bool may_write_result_file) {
+  Console console(platform());
+  if (report.verdict == Verdict::CheckerFailure) platform().sound_tone(100, 30);
+  show_on_console(console, report.name_colour, report.name.view());
+
+  const bool named = !result_file_name.empty();
+  if (named && may_write_result_file &&
+      !platform().replace_file(
+          result_file_name, result_file_bytes(static_cast<int>(report.verdict), report.name.view(),
+                                              report.comment.view()))) {
+    deliver(result_file_failure_report(named), false);
+  }
+
+  show_on_console(console, palette::light_grey, (Text(" ") + report.comment + Text(" ")).view());
+  console.line_end();
+
+  // After a CheckerFailure the streams are left as they are: the run may have failed in them.
+  if (report.verdict == Verdict::CheckerFailure) end_process(report.exit_code);
+
+  input_stream.close();
+  output_stream.close();
+  answer_stream.close();
+  console.set_colour(palette::light_grey);
+  end_process(report.exit_code);
+}
+
+}  // namespace
+
+std::string result_file_bytes(int verdict_code, std::string_view verdict_name,
+                              std::string_view comment) {
+  std::string bytes = ".Quorvex Result Number = " + std::to_string(verdict_code) + "\r\n";
+  bytes.append(".Result name (optional) = ").append(verdict_name).append("\r\n");
+  bytes.append(".Check Comments = ").append(comment).append("\r\n");
+  return bytes;
+}
+
+void deliver_report(const Report& report) { deliver(report, true); }
+
+}  // namespace checker

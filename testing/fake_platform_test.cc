@@ -1,0 +1,47 @@
+#include "testing/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace checker {
+namespace {
+
+std::string read_all_of(ReadableFile& file, std::size_t block_size) {
+  std::string bytes;
+  std::array<unsigned char, 16> block{};
+  for (;;) {
+    const ReadResult got = file.read(std::span(block).first(block_size));
+    if (got.failed || got.count == 0) return got.failed ? bytes + "<failed>" : bytes;
+    bytes.append(reinterpret_cast<const char*>(block.data()), got.count);
+  }
+}
+
+TEST(FakePlatformTest, ReadsInBlocksAndFailsAtTheGivenOffset) {
+  FakePlatform fake;
+  fake.files["whole"] = {"0123456789"};
+  fake.files["small"] = {"0123456789", std::nullopt, 3};
+  fake.files["faulty"] = {"0123456789", 4, 3};
+  fake.files["at once"] = {"0123456789", 0};
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("whole"), 16), "0123456789");
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("small"), 16), "0123456789");
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("faulty"), 16), "0123<failed>");
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("at once"), 16), "<failed>");
+  EXPECT_EQ(fake.open_for_reading("missing"), nullptr);
+}
+
+// A stream must stop reading once a read failed or found the end; one that does not is caught.
+TEST(FakePlatformDeathTest, ReadingAfterTheEndOrAFailureIsABug) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const FakeFile& file : {FakeFile{"ab"}, FakeFile{"ab", 1}}) {
+    FakePlatform fake;
+    fake.files["f"] = file;
+    const std::unique_ptr<ReadableFile> reader = fake.open_for_reading("f");
+    (void)read_all_of(*reader, 16);
+    std::array<unsigned char, 4> block{};
+    EXPECT_DEATH((void)reader->read(block), "read after a failure or after the end");
+  }
+}
+
+}  // namespace
+}  // namespace checker

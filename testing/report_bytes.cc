@@ -1,0 +1,25 @@
+#include "testing/report_bytes.h"
+
+#include "framework/cp866.h"
+#include "framework/result_file_delivery.h"
+
+namespace checker_test {
+
+std::string cp(std::string_view utf8) { return checker::utf8_to_cp866(utf8); }
+
+const char* verdict_name_utf8(int code) {
+  static const char* const kNames[] = {"ok", "PC Частично-верный ответ", "WA Неверный ответ",
+                                       "PE Неверный формат вывода", "Облом"};
+  return kNames[code];
+}
+
+std::string result_file_cp(int code, std::string_view comment_cp866) {
+  return checker::result_file_bytes(code, cp(verdict_name_utf8(code)),
+                                    comment_cp866.substr(0, 255));
+}
+
+std::string result_file(int code, std::string_view comment_utf8) {
+  return result_file_cp(code, cp(comment_utf8));
+}
+
+}  // namespace checker_test

@@ -1,0 +1,24 @@
+// Byte helpers for tests: code page 866 from readable UTF-8, and the result file that a report
+// must give. The verdict names are written out here, never read from the checker's own table, so
+// a wrong table shows as a failing test.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace checker_test {
+
+// The code page 866 bytes of UTF-8 text.
+std::string cp(std::string_view utf8);
+
+// The verdict name (UTF-8) that goes with a result-file code, 0 to 4.
+const char* verdict_name_utf8(int code);
+
+// The result file of a report with `code` and a comment already in code page 866 (cut to 255
+// bytes, as the checker cuts every text).
+std::string result_file_cp(int code, std::string_view comment_cp866);
+
+// The same with the comment given in UTF-8.
+std::string result_file(int code, std::string_view comment_utf8);
+
+}  // namespace checker_test
