@@ -15,21 +15,13 @@ namespace {
 
 using checker::exit_code_of;
 using checker::FakePlatform;
+using checker_test::CheckCase;
 using checker_test::cp;
 using checker_test::result_file;
 using checker_test::verdict_name_utf8;
 
-struct CheckCase {
-  const char* what;
-  std::string input;
-  std::string output;
-  std::string answer;
-  int code;             // the verdict number in the result file
-  std::string comment;  // UTF-8; the files are named in, out and ans
-};
-
-// Every outcome of the check, in-process on the fake platform, with the files read in one block
-// and in blocks so small that every token meets a block's edge.
+// Every outcome of the check, in-process on the fake platform, with the files (named in, out and
+// ans) read in one block and in blocks so small that every token meets a block's edge.
 TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
   const std::string grid = "2 3 3 5 4\n";  // centre cell (4, 3); radius² 9
   const std::vector<CheckCase> cases = {

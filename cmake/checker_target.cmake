@@ -17,6 +17,15 @@ if(CELLCHECK_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The reader's inner loops are a few instructions each: where the linker happens to place one
+# across a 64-byte line, a release build ran 7% slower on blank-heavy outputs with the very same
+# instructions. Aligning loop heads to 32 bytes makes the speed independent of that luck.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-falign-loops=32 CHECKER_HAS_ALIGN_LOOPS)
+if(CHECKER_HAS_ALIGN_LOOPS)
+  add_compile_options($<$<CONFIG:Release>:-falign-loops=32>)
+endif()
+
 function(checker_options target)
   target_compile_options(${target} PRIVATE ${CHECKER_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -8,6 +8,16 @@
 
 namespace checker_test {
 
+// One row of a table of whole checks: the three files and the report they must give.
+struct CheckCase {
+  const char* what;
+  std::string input;
+  std::string output;
+  std::string answer;
+  int code;             // the verdict number in the result file
+  std::string comment;  // UTF-8, with the file names the table's runs use
+};
+
 // The code page 866 bytes of UTF-8 text.
 std::string cp(std::string_view utf8);
 

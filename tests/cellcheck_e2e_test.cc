@@ -10,14 +10,7 @@
 namespace checker_test {
 namespace {
 
-struct CheckCase {
-  const char* what;
-  std::string input;
-  std::string output;
-  std::string answer;
-  int code;             // the verdict number in the result file
-  std::string comment;  // UTF-8; the files are named in.txt, out.txt and ans.txt
-};
+// The files of a CheckCase are named in.txt, out.txt and ans.txt.
 
 // The pairs (65536·k, 2) for k = 1..n: distinct cells, all at distance 4 from (0, 0) once the
 // squares wrap, so they form one group of n pairs.
