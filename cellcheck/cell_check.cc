@@ -4,6 +4,7 @@
 #include "cellcheck/wrapping.h"
 #include "format/number_text.h"
 #include "framework/check_stream.h"
+#include "framework/platform.h"
 #include "framework/verdict.h"
 
 namespace cellcheck {
@@ -34,8 +35,9 @@ void run_cell_check() {
   const std::int32_t radius_bound = wrap_square(state.radius);
 
   // Repeats share a distance and, as distances never decrease, fall into the same group: earlier
-  // groups need not be kept.
-  state.equal_group.clear();
+  // groups need not be kept. Its hash is keyed anew in every run, so no output prepared in advance
+  // can make its look-ups slow.
+  state.equal_group.start(checker::platform().random_key());
   state.last_distance = 0;
 
   for (std::int32_t pair = 0; pair < state.expected_count; ++pair) {

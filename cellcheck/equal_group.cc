@@ -1,76 +1,123 @@
 #include "cellcheck/equal_group.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "cellcheck/group_hash.h"
+#include "framework/memory_reserve.h"
 
 namespace cellcheck {
 namespace {
 
 constexpr unsigned kInitialBits = 6;
+constexpr std::size_t kInitialSlots = std::size_t{1} << kInitialBits;
 
-// Multiplicative hashing: the product's top bits, which home_of takes, depend on every bit of
-// the key, so coordinates that differ only in their low or only in their high half still spread.
-std::uint64_t mix(std::uint64_t key) {
-  key ^= key >> 29;
-  return key * 0x9E3779B97F4A7C15ULL;
-}
+// Grown when more than 7 in 10 slots would be used: with a hash that spreads, probes stay a few
+// slots long, and at 8 bytes a slot the table stays within 16 bytes a pair once it has grown.
+bool over_load(std::size_t entries, std::size_t capacity) { return entries * 10 > capacity * 7; }
 
 }  // namespace
 
-EqualGroup::EqualGroup() : slots_(std::size_t{1} << kInitialBits), shift_(64 - kInitialBits) {}
-
-void EqualGroup::clear() {
-  size_ = 0;
-  if (++stamp_ == 0) {
-    // After 2^32 groups the stamps would come round again: start the slots afresh.
-    for (Slot& slot : slots_) slot.stamp = 0;
-    stamp_ = 1;
-  }
+void EqualGroup::start(std::uint64_t secret) {
+  secret_ = secret;
+  // Any fixed value would be a key a contestant could write; one drawn from the secret is not.
+  empty_key_ = group_hash(~secret, secret);
+  allocate_initial_table();
 }
 
-std::uint64_t EqualGroup::key_of(CellPoint point) {
-  return (std::uint64_t{static_cast<std::uint32_t>(point.x)} << 32) |
-         static_cast<std::uint32_t>(point.y);
+void EqualGroup::allocate_initial_table() {
+  slots_.reset(static_cast<std::uint64_t*>(std::malloc(kInitialSlots * sizeof(std::uint64_t))));
+  if (slots_ == nullptr) checker::report_out_of_memory();
+  std::fill_n(slots_.get(), kInitialSlots, empty_key_);
+  capacity_ = kInitialSlots;
+  shift_ = 64 - kInitialBits;
+  in_table_ = 0;
+  holds_empty_key_ = false;
+}
+
+void EqualGroup::clear() {
+  if (capacity_ > kInitialSlots) {
+    // The group was large: its table goes back, and the next group starts small.
+    allocate_initial_table();
+    return;
+  }
+  if (in_table_ <= first_slots_.size()) {
+    for (std::size_t i = 0; i < in_table_; ++i) slots_.get()[first_slots_[i]] = empty_key_;
+  } else {
+    std::fill_n(slots_.get(), capacity_, empty_key_);
+  }
+  in_table_ = 0;
+  holds_empty_key_ = false;
 }
 
 std::size_t EqualGroup::home_of(std::uint64_t key) const {
-  return static_cast<std::size_t>(mix(key) >> shift_);
+  return static_cast<std::size_t>(group_hash(key, secret_) >> shift_);
 }
 
 bool EqualGroup::contains(CellPoint point) const {
-  const std::uint64_t key = key_of(point);
-  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t key = group_key(point);
+  if (key == empty_key_) return holds_empty_key_;
+  const std::size_t mask = capacity_ - 1;
   for (std::size_t i = home_of(key);; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.stamp != stamp_) return false;
-    if (slot.key == key) return true;
+    const std::uint64_t slot = slots_.get()[i];
+    if (slot == key) return true;
+    if (slot == empty_key_) return false;
   }
 }
 
 bool EqualGroup::insert(CellPoint point) {
-  // Kept at most half full, so probes stay short and a free slot always exists.
-  if (2 * (size_ + 1) > slots_.size()) grow();
-  const std::uint64_t key = key_of(point);
-  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t key = group_key(point);
+  if (key == empty_key_) return !std::exchange(holds_empty_key_, true);
+  if (over_load(in_table_ + 1, capacity_)) grow();
+  std::uint64_t* const slots = slots_.get();
+  const std::size_t mask = capacity_ - 1;
   for (std::size_t i = home_of(key);; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.stamp != stamp_) {
-      slot = {key, stamp_};
-      ++size_;
+    if (slots[i] == key) return false;
+    if (slots[i] == empty_key_) {
+      slots[i] = key;
+      if (in_table_ < first_slots_.size()) first_slots_[in_table_] = static_cast<std::uint32_t>(i);
+      ++in_table_;
       return true;
     }
-    if (slot.key == key) return false;
   }
 }
 
+// Doubles the table in place: realloc extends a large block without copying it (the system maps
+// it anew), so old and new tables are never held together. The pairs then move to their new
+// homes inside the one block; `placed` tells a pair already moved from one still waiting.
 void EqualGroup::grow() {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
+  const std::size_t old_capacity = capacity_;
+  const std::size_t capacity = old_capacity * 2;
+  auto* slots =
+      static_cast<std::uint64_t*>(std::realloc(slots_.get(), capacity * sizeof(std::uint64_t)));
+  if (slots == nullptr) checker::report_out_of_memory();
+  (void)slots_.release();
+  slots_.reset(slots);
+  std::fill(slots + old_capacity, slots + capacity, empty_key_);
+  capacity_ = capacity;
   --shift_;
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.stamp != stamp_) continue;
-    std::size_t i = home_of(slot.key);
-    while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
-    slots_[i] = slot;
+
+  std::vector<bool> placed(capacity);
+  const std::size_t mask = capacity - 1;
+  for (std::size_t i = 0; i < capacity; ++i) {
+    if (slots[i] == empty_key_ || placed[i]) continue;
+    std::uint64_t moving = std::exchange(slots[i], empty_key_);
+    std::size_t j = home_of(moving);
+    for (;;) {
+      if (placed[j]) {
+        j = (j + 1) & mask;
+        continue;
+      }
+      placed[j] = true;
+      if (slots[j] == empty_key_) {
+        slots[j] = moving;
+        break;
+      }
+      // A pair still waiting: this one takes its slot, and it moves on from its own home.
+      std::swap(moving, slots[j]);
+      j = home_of(moving);
+    }
   }
 }
 

@@ -1,10 +1,14 @@
-// EqualGroup: the accepted pairs that share the current distance, with expected constant-time
-// look-up, so that a repeated pair is found however large the group grows.
+// EqualGroup: the accepted pairs that share the current distance, a set with expected
+// constant-time look-up whatever pairs a contestant chooses (its hash is keyed anew in every run).
+// Its table holds 8-byte slots, at most 7 in 10 of them used, and grows in place: at most 23 bytes
+// a pair, just after it has doubled.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "cellcheck/cell_distance.h"
 
@@ -12,32 +16,45 @@ namespace cellcheck {
 
 class EqualGroup final {
  public:
-  EqualGroup();
+  EqualGroup() = default;
 
-  // Empties the group in constant time: the slots are kept and their stamps go stale.
+  // Empties the group and keys its hash with `secret`; before the first start the group holds
+  // nothing and takes nothing.
+  void start(std::uint64_t secret);
+
+  // Empties the group. Cheap for a small group; a large one gives its table back.
   void clear();
 
-  // Adds `point`; false when it was already in the group.
+  // Adds `point`; false when it was already in the group. Running out of memory is reported as
+  // a CheckerFailure and ends the run.
   bool insert(CellPoint point);
 
   bool contains(CellPoint point) const;
 
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return in_table_ + (holds_empty_key_ ? 1 : 0); }
+  std::size_t capacity() const { return capacity_; }
 
  private:
-  struct Slot {
-    std::uint64_t key = 0;
-    std::uint32_t stamp = 0;  // the slot is in use when this equals the group's stamp
+  struct Free {
+    void operator()(std::uint64_t* slots) const { std::free(slots); }
   };
 
-  static std::uint64_t key_of(CellPoint point);
   std::size_t home_of(std::uint64_t key) const;
+  void allocate_initial_table();
   void grow();
 
-  std::vector<Slot> slots_;
-  std::size_t size_ = 0;
-  std::uint32_t stamp_ = 1;
-  unsigned shift_ = 0;  // 64 - log2(slot count): the hash's top bits pick the home slot
+  // Open addressing with linear probing; a slot holding empty_key_ is free. empty_key_ is drawn
+  // from the secret, so no contestant can aim at it, and the one pair whose key it is anyway is
+  // held in holds_empty_key_.
+  std::unique_ptr<std::uint64_t, Free> slots_;
+  std::size_t capacity_ = 0;
+  std::size_t in_table_ = 0;
+  unsigned shift_ = 64;  // 64 - log2(capacity): the hash's top bits pick the home slot
+  std::uint64_t secret_ = 0;
+  std::uint64_t empty_key_ = 0;
+  bool holds_empty_key_ = false;
+  // Where the first few pairs of a group went, so that clearing a small group touches only them.
+  std::array<std::uint32_t, 8> first_slots_{};
 };
 
 }  // namespace cellcheck

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "framework/integer_syntax.h"
 
@@ -15,9 +16,16 @@ CheckStream answer_stream;
 void CheckStream::open(const std::string& file_name, StreamRole role) {
   close();
   name_ = Text(file_name);  // only the text in comments is cut; the file opens by its full name
+  path_ = file_name;
   role_ = role;
-  file_ = platform().open_for_reading(file_name);
+  Platform::Opened opened = platform().open_for_reading(file_name);
+  file_ = std::move(opened.file);
+  if (file_ != nullptr) identity_ = file_->identity();
   if (file_ == nullptr) {
+    // A machine that ran out of descriptors or memory is no fault of whoever wrote the file.
+    if (opened.failure == Platform::OpenFailure::Environment) {
+      fail(Verdict::CheckerFailure, Text(cp866("Невозможно открыть файл ")) + name_);
+    }
     if (role_ == StreamRole::OutputFile) {
       fail(Verdict::PresentationError, Text(cp866("PE Отсутствует файл ")) + name_);
     }
@@ -29,6 +37,8 @@ void CheckStream::open(const std::string& file_name, StreamRole role) {
 
 void CheckStream::close() {
   file_.reset();
+  path_.clear();
+  identity_.reset();
   current_ = end_marker;
   next_ = 0;
   filled_ = 0;

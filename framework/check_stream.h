@@ -27,14 +27,21 @@ class CheckStream final {
   static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
   // Opens `file_name` and loads the first byte. An output file that cannot be opened is a
-  // PresentationError; an input or answer file that cannot be opened reads as empty.
+  // PresentationError; an input or answer file that cannot be opened reads as empty. An open that
+  // failed for a reason of the machine (no descriptors or memory left) is a CheckerFailure
+  // "Невозможно открыть файл" for every role.
   void open(const std::string& file_name, StreamRole role);
 
-  // Closes the file; the stream then reads as exhausted. Errors are ignored.
+  // Closes the file; the stream then reads as exhausted and names no file. Errors are ignored.
   void close();
 
   unsigned char current() const { return current_; }
   const Text& name() const { return name_; }
+  // The file name as given, whole; empty when the stream names no file.
+  const std::string& path() const { return path_; }
+  // The file the stream opened (also after a read of it failed), or nothing when it did not open
+  // or the system cannot tell.
+  std::optional<FileIdentity> identity() const { return identity_; }
 
   // Moves `current` to the next byte; at the physical end or at a byte 26, `current` becomes
   // end_marker for good. A read error is a CheckerFailure through fail().
@@ -116,6 +123,8 @@ class CheckStream final {
   std::size_t filled_ = 0;
   std::unique_ptr<ReadableFile> file_;
   Text name_;
+  std::string path_;
+  std::optional<FileIdentity> identity_;
   StreamRole role_ = StreamRole::InputFile;
   alignas(64) std::array<unsigned char, kBlockSize> block_{};
 };

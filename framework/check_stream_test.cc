@@ -213,6 +213,24 @@ TEST_F(StreamTest, MissingFiles) {
             result_file(3, "PE Отсутствует файл out.txt"));
 }
 
+// No descriptors or memory left is the machine's fault, not the contestant's or the jury's.
+TEST_F(StreamTest, OpenFailuresOfTheMachineAreCheckerFailures) {
+  const std::vector<BlameCase> cases = {
+      {StreamRole::OutputFile, "", 4, "Невозможно открыть файл out.txt"},
+      {StreamRole::InputFile, "", 4, "Невозможно открыть файл in.txt (in.txt)"},
+      {StreamRole::AnswerFile, "", 4, "Невозможно открыть файл ans.txt (ans.txt)"},
+  };
+  for (const BlameCase& row : cases) {
+    SCOPED_TRACE(name_of(row.role));
+    const std::string name = name_of(row.role);
+    fake_.files[name] = {"12"};
+    fake_.open_faults[name] = Platform::OpenFailure::Environment;
+    result_file_name = "res";
+    EXPECT_EQ(report_of([&] { stream_of(row.role).open(name, row.role); }),
+              result_file(row.code, row.comment));
+  }
+}
+
 TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
   const std::vector<BlameCase> cases = {
       {StreamRole::OutputFile, "", 4, "Ошибка чтения out.txt"},

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,10 +19,20 @@ struct ReadResult {
   bool failed = false;
 };
 
+// Which file a name leads to, whatever the spelling (links, ./, a hard link): equal identities are
+// one file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // A file open for sequential reading. Closing happens on destruction; its errors are ignored.
 class ReadableFile {
  public:
   virtual ~ReadableFile() = default;
+  // The file it reads, where the system can tell.
+  virtual std::optional<FileIdentity> identity() const = 0;
   // Fills the front of `block` with the next bytes of the file. After a failure or the end (a
   // count of 0) the file is not read again.
   [[nodiscard]] virtual ReadResult read(std::span<unsigned char> block) = 0;
@@ -33,13 +45,30 @@ class Platform {
   // The command-line arguments after the program name, in order.
   virtual std::span<const std::string> arguments() const = 0;
 
-  // Opens an existing regular file (or a pipe or device) for reading; nullptr when it cannot be
-  // opened, which includes a directory.
-  virtual std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) = 0;
+  // Why a file could not be opened. NotReadable: it does not exist or the checker may not read
+  // it (missing, a directory, no permission, a loop of links), which the program that wrote it
+  // can cause. Environment: the machine failed (no descriptors or memory left, an I/O error).
+  enum class OpenFailure : std::uint8_t { NotReadable, Environment };
+  struct Opened {
+    std::unique_ptr<ReadableFile> file;  // nullptr when the open failed
+    OpenFailure failure = OpenFailure::NotReadable;
+  };
+
+  // Opens an existing regular file (or a pipe or device) for reading; a directory cannot be.
+  virtual Opened open_for_reading(const std::string& name) = 0;
+
+  // `name` as an absolute path with "." and ".." and repeated separators taken out, so that two
+  // spellings of one name compare equal without the file existing.
+  virtual std::string normal_path(const std::string& name) = 0;
+
+  // 64 random bits from the system, different in every run.
+  virtual std::uint64_t random_key() = 0;
 
   // Creates or replaces the file `name` with exactly `bytes` and closes it. Returns false when
   // creating, writing or closing failed; what it could, it leaves empty rather than half-written.
-  [[nodiscard]] virtual bool replace_file(const std::string& name, std::string_view bytes) = 0;
+  // A name that leads to one of `files_being_read` is refused (false) with that file untouched.
+  [[nodiscard]] virtual bool replace_file(const std::string& name, std::string_view bytes,
+                                          std::span<const FileIdentity> files_being_read) = 0;
 
   // Readies the console for coloured text, keeping its background. Safe to call more than once.
   virtual void prepare_console() = 0;

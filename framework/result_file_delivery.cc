@@ -1,5 +1,8 @@
 #include "framework/result_file_delivery.h"
 
+#include <optional>
+#include <vector>
+
 #include "framework/check_stream.h"
 #include "framework/console.h"
 #include "framework/platform.h"
@@ -15,6 +18,35 @@ void show_on_console(Console& console, int colour, std::string_view text) {
   console.set_colour(palette::light_grey);
 }
 
+// True when the result file would be one of the files being read: by identity for the open ones,
+// by name for an input or answer file that did not open (which the write would create).
+bool names_a_file_being_read(std::vector<FileIdentity>& identities) {
+  for (const CheckStream* stream : {&input_stream, &output_stream, &answer_stream}) {
+    if (const std::optional<FileIdentity> identity = stream->identity()) {
+      identities.push_back(*identity);
+    }
+  }
+  const std::string result = platform().normal_path(result_file_name);
+  for (const CheckStream* stream : {&input_stream, &answer_stream}) {
+    if (!stream->path().empty() && !stream->identity() &&
+        platform().normal_path(stream->path()) == result) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes the result file; false when it cannot be created, written or closed, or when it names a
+// file being read, which is then left untouched.
+bool write_result_file(const Report& report) {
+  std::vector<FileIdentity> identities;
+  if (names_a_file_being_read(identities)) return false;
+  return platform().replace_file(result_file_name,
+                                 result_file_bytes(static_cast<int>(report.verdict),
+                                                   report.name.view(), report.comment.view()),
+                                 identities);
+}
+
 // `may_write_result_file` is false once the result file has failed, so the fallback report does
 // not try it again.
 [[noreturn]] void deliver(const Report& report, bool may_write_result_file) {
@@ -23,10 +55,7 @@ void show_on_console(Console& console, int colour, std::string_view text) {
   show_on_console(console, report.name_colour, report.name.view());
 
   const bool named = !result_file_name.empty();
-  if (named && may_write_result_file &&
-      !platform().replace_file(
-          result_file_name, result_file_bytes(static_cast<int>(report.verdict), report.name.view(),
-                                              report.comment.view()))) {
+  if (named && may_write_result_file && !write_result_file(report)) {
     deliver(result_file_failure_report(named), false);
   }
 

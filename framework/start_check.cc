@@ -4,12 +4,14 @@
 #include <string>
 
 #include "framework/check_stream.h"
+#include "framework/memory_reserve.h"
 #include "framework/platform.h"
 #include "framework/verdict.h"
 
 namespace checker {
 
 void start_check() {
+  reserve_memory_for_report();
   const std::span<const std::string> arguments = platform().arguments();
   if (arguments.size() != 3 && arguments.size() != 4) {
     result_file_name.clear();  // no result file is known yet: the report goes to the console

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "framework/check_stream.h"
 #include "framework/verdict.h"
@@ -10,14 +12,22 @@
 namespace checker {
 namespace {
 
+// A file's identity is its resolved name's: one file, one identity.
+FileIdentity identity_of(const std::string& resolved_name) {
+  return {1, std::hash<std::string>{}(resolved_name)};
+}
+
 class FakeReader final : public ReadableFile {
  public:
-  FakeReader(const FakeFile& file, int& open_count) : file_(file), open_count_(open_count) {
+  FakeReader(const FakeFile& file, FileIdentity identity, int& open_count)
+      : file_(file), identity_(identity), open_count_(open_count) {
     ++open_count_;
   }
   ~FakeReader() override { --open_count_; }
   FakeReader(const FakeReader&) = delete;
   FakeReader& operator=(const FakeReader&) = delete;
+
+  std::optional<FileIdentity> identity() const override { return identity_; }
 
   ReadResult read(std::span<unsigned char> block) override {
     // A reader that reads on after a failure or after the end is broken, whatever it would get.
@@ -44,6 +54,7 @@ class FakeReader final : public ReadableFile {
   }
 
   FakeFile file_;
+  FileIdentity identity_;
   std::size_t offset_ = 0;
   bool finished_ = false;
   int& open_count_;
@@ -65,15 +76,35 @@ FakePlatform::~FakePlatform() {
   install_platform(previous_);
 }
 
-std::unique_ptr<ReadableFile> FakePlatform::open_for_reading(const std::string& name) {
-  const auto found = files.find(name);
-  if (found == files.end()) return nullptr;
-  return std::make_unique<FakeReader>(found->second, open_readers);
+std::string FakePlatform::resolved(const std::string& name) const {
+  const auto link = links.find(name);
+  return link == links.end() ? name : link->second;
 }
 
-bool FakePlatform::replace_file(const std::string& name, std::string_view bytes) {
+Platform::Opened FakePlatform::open_for_reading(const std::string& name) {
+  if (const auto fault = open_faults.find(name); fault != open_faults.end()) {
+    return {nullptr, fault->second};
+  }
+  const std::string file_name = resolved(name);
+  const auto found = files.find(file_name);
+  if (found == files.end()) return {nullptr, OpenFailure::NotReadable};
+  return {std::make_unique<FakeReader>(found->second, identity_of(file_name), open_readers),
+          OpenFailure::NotReadable};
+}
+
+std::string FakePlatform::normal_path(const std::string& name) {
+  return (std::filesystem::path("/fake") / name).lexically_normal().string();
+}
+
+bool FakePlatform::replace_file(const std::string& name, std::string_view bytes,
+                                std::span<const FileIdentity> files_being_read) {
+  const std::string file_name = resolved(name);
+  if (std::find(files_being_read.begin(), files_being_read.end(), identity_of(file_name)) !=
+      files_being_read.end()) {
+    return false;  // refused, the file left as it is
+  }
   if (write_fault == WriteFault::Create) return false;
-  written[name] = write_fault == WriteFault::None ? std::string(bytes) : std::string();
+  written[file_name] = write_fault == WriteFault::None ? std::string(bytes) : std::string();
   return write_fault == WriteFault::None;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,7 +45,12 @@ class FakePlatform final : public Platform {
 
   std::vector<std::string> args;
   std::map<std::string, FakeFile> files;
+  // Other names of a file (a hard link, another spelling): each leads to the file it maps to.
+  std::map<std::string, std::string> links;
+  // Names whose open fails for this reason even where a file exists.
+  std::map<std::string, OpenFailure> open_faults;
   WriteFault write_fault = WriteFault::None;
+  std::uint64_t key = 0x0123456789ABCDEFULL;  // what random_key gives
 
   // What replace_file wrote, by name (a failed write leaves the file empty).
   std::map<std::string, std::string> written;
@@ -55,8 +61,11 @@ class FakePlatform final : public Platform {
   int open_readers = 0;
 
   std::span<const std::string> arguments() const override { return args; }
-  std::unique_ptr<ReadableFile> open_for_reading(const std::string& name) override;
-  bool replace_file(const std::string& name, std::string_view bytes) override;
+  Opened open_for_reading(const std::string& name) override;
+  std::string normal_path(const std::string& name) override;
+  std::uint64_t random_key() override { return key; }
+  bool replace_file(const std::string& name, std::string_view bytes,
+                    std::span<const FileIdentity> files_being_read) override;
   void prepare_console() override {}
   void set_console_colour(int palette_colour) override {
     console += "[" + std::to_string(palette_colour) + "]";
@@ -67,6 +76,9 @@ class FakePlatform final : public Platform {
   [[noreturn]] void exit_process(int code) override { throw ProcessExit{code}; }
 
  private:
+  // The name a file is known by in `files` or `written`, after following `links`.
+  std::string resolved(const std::string& name) const;
+
   Platform* previous_;
 };
 

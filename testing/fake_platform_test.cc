@@ -23,11 +23,11 @@ TEST(FakePlatformTest, ReadsInBlocksAndFailsAtTheGivenOffset) {
   fake.files["small"] = {"0123456789", std::nullopt, 3};
   fake.files["faulty"] = {"0123456789", 4, 3};
   fake.files["at once"] = {"0123456789", 0};
-  EXPECT_EQ(read_all_of(*fake.open_for_reading("whole"), 16), "0123456789");
-  EXPECT_EQ(read_all_of(*fake.open_for_reading("small"), 16), "0123456789");
-  EXPECT_EQ(read_all_of(*fake.open_for_reading("faulty"), 16), "0123<failed>");
-  EXPECT_EQ(read_all_of(*fake.open_for_reading("at once"), 16), "<failed>");
-  EXPECT_EQ(fake.open_for_reading("missing"), nullptr);
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("whole").file, 16), "0123456789");
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("small").file, 16), "0123456789");
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("faulty").file, 16), "0123<failed>");
+  EXPECT_EQ(read_all_of(*fake.open_for_reading("at once").file, 16), "<failed>");
+  EXPECT_EQ(fake.open_for_reading("missing").file, nullptr);
 }
 
 // A stream must stop reading once a read failed or found the end; one that does not is caught.
@@ -36,7 +36,7 @@ TEST(FakePlatformDeathTest, ReadingAfterTheEndOrAFailureIsABug) {
   for (const FakeFile& file : {FakeFile{"ab"}, FakeFile{"ab", 1}}) {
     FakePlatform fake;
     fake.files["f"] = file;
-    const std::unique_ptr<ReadableFile> reader = fake.open_for_reading("f");
+    const std::unique_ptr<ReadableFile> reader = fake.open_for_reading("f").file;
     (void)read_all_of(*reader, 16);
     std::array<unsigned char, 4> block{};
     EXPECT_DEATH((void)reader->read(block), "read after a failure or after the end");

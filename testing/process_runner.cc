@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace checker_test {
 namespace {
@@ -25,6 +27,52 @@ namespace {
   const char* message = std::strerror(errno);
   (void)!::write(2, what, std::strlen(what));
   (void)!::write(2, message, std::strlen(message));
+  ::_exit(127);
+}
+
+// Writes "<what><number>\n" to standard error with async-signal-safe calls only (this runs
+// between fork and exec).
+void child_report(const char* what, int number) {
+  char digits[12];
+  std::size_t length = 0;
+  for (unsigned value = static_cast<unsigned>(number); length == 0 || value != 0; value /= 10) {
+    digits[sizeof digits - 1 - length++] = static_cast<char>('0' + value % 10);
+  }
+  (void)!::write(2, what, std::strlen(what));
+  (void)!::write(2, digits + sizeof digits - length, length);
+  (void)!::write(2, "\n", 1);
+}
+
+// Called in the session leader that holds the terminal (so its group is the foreground group):
+// forks, and returns only in the new process, which leads a process group of its own, in the
+// background. The leader waits for it and ends as it did, so its exit code is the run's.
+void enter_background_group() {
+  const pid_t leader = ::getpid();
+  const pid_t program = ::fork();
+  if (program < 0) child_fail("fork: ");
+  if (program == 0) {
+    // A leader killed at the runner's timeout takes the program along.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != leader) ::_exit(127);
+    if (::setpgid(0, 0) != 0) child_fail("setpgid: ");
+    // What the test runner inherited must not hide the stop: SIGTTOU at its default, unblocked.
+    ::signal(SIGTTOU, SIG_DFL);
+    sigset_t stop_signal;
+    sigemptyset(&stop_signal);
+    sigaddset(&stop_signal, SIGTTOU);
+    ::sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+    return;
+  }
+  int status = 0;
+  while (::waitpid(program, &status, WUNTRACED) < 0) {
+    if (errno != EINTR) child_fail("waitpid: ");
+  }
+  if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+  // Stopped or killed: said on standard error, and the run ends without an exit code rather than
+  // waiting for a timeout.
+  if (WIFSTOPPED(status)) child_report("stopped by signal ", WSTOPSIG(status));
+  if (WIFSIGNALED(status)) child_report("killed by signal ", WTERMSIG(status));
+  ::kill(program, SIGKILL);
+  ::kill(leader, SIGKILL);
   ::_exit(127);
 }
 
@@ -47,6 +95,7 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
     termios settings{};
     ::tcgetattr(slave, &settings);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // bytes arrive as written
+    if (options.background_process_group) settings.c_lflag |= TOSTOP;
     ::tcsetattr(slave, TCSANOW, &settings);
   }
 
@@ -85,13 +134,29 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
       ::close(broken[0]);
       ::close(broken[1]);
     }
+    // Nothing but the three standard descriptors goes on: whatever the test runner left open
+    // would count against the child's descriptor limit (the terminal stays controlling).
+    ::close_range(3, ~0U, 0);
     for (int fd : options.closed_descriptors) ::close(fd);
     if (options.file_size_limit >= 0) {
       const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                          static_cast<rlim_t>(options.file_size_limit)};
-      ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+      // An ignored signal stays ignored across exec; a default one must also be unblocked to
+      // kill.
+      ::signal(SIGXFSZ, options.file_size_signal_default ? SIG_DFL : SIG_IGN);
+      sigset_t size_signal;
+      sigemptyset(&size_signal);
+      sigaddset(&size_signal, SIGXFSZ);
+      ::sigprocmask(SIG_UNBLOCK, &size_signal, nullptr);
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) child_fail("setrlimit: ");
     }
+    for (const auto& [resource, value] : {std::pair{RLIMIT_AS, options.address_space_limit},
+                                          std::pair{RLIMIT_NOFILE, options.open_files_limit}}) {
+      if (value < 0) continue;
+      const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+      if (::setrlimit(resource, &limit) != 0) child_fail("setrlimit: ");
+    }
+    if (options.with_terminal && options.background_process_group) enter_background_group();
     ::execve(program.c_str(), argv.data(), envp.data());
     child_fail("execve: ");
   }
@@ -108,7 +173,8 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
   if (master >= 0) sources.push_back({master, &result.terminal});
 
   // Until both pipes close with the child's end; the terminal stays open meanwhile. A child that
-  // outlives its time is killed with its whole process group (it leads one since setsid).
+  // outlives its time is killed with its whole process group (it leads one since setsid), and a
+  // program in a background group of its own with it.
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   while (sources.size() > (master >= 0 ? 1u : 0u)) {

@@ -11,17 +11,29 @@ struct RunOptions {
   std::vector<std::string> args;
   // A pseudo-terminal becomes the child's controlling terminal; without it the child has none.
   bool with_terminal = false;
-  // The whole environment of the child.
-  std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
+  // With a terminal: the program runs in a process group of its own that is not the terminal's
+  // foreground group, on a terminal set to stop such writers (TOSTOP), as a job started with `&`
+  // from a shell after `stty tostop`. A program that writes to the terminal without ignoring
+  // SIGTTOU is stopped; the run then ends at once, with exit code -1 and the stop on standard
+  // error.
+  bool background_process_group = false;
+  // The whole environment of the child; TERM names a terminal that shows colour.
+  std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm"};
   // Where the child starts; empty keeps the test's own.
   std::string working_directory;
   // Standard descriptors (0, 1, 2) the child starts with closed.
   std::vector<int> closed_descriptors;
   // The child's standard error is a pipe nobody reads: writing to it fails with EPIPE.
   bool standard_error_broken = false;
-  // When set, the child may write files of at most this many bytes (writes past it fail with
-  // EFBIG instead of raising SIGXFSZ).
+  // When set, the child may write files of at most this many bytes. A write past it raises
+  // SIGXFSZ, which the child starts with ignored (the write fails with EFBIG) unless
+  // `file_size_signal_default` leaves it at its default action, which kills the writer.
   long file_size_limit = -1;
+  bool file_size_signal_default = false;
+  // When set, the child's address space (RLIMIT_AS) in bytes, and how many descriptors it may
+  // hold open (RLIMIT_NOFILE).
+  long address_space_limit = -1;
+  long open_files_limit = -1;
   // A child still running after this long is killed, with everything it started.
   int timeout_seconds = 60;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
 
 namespace checker_test {
 namespace {
@@ -28,6 +31,52 @@ TEST(ProcessRunnerTest, KillsAChildThatOutlivesItsTime) {
   EXPECT_EQ(run.exit_code, -1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
       << "the runner waited for the child instead of killing it";
+}
+
+// The switches that the platform's signal mends are tested with must give the faults they stand
+// for, or those tests would pass without the mends.
+TEST(ProcessRunnerTest, BackgroundGroupIsStoppedByATerminalWrite) {
+  struct Case {
+    const char* script;
+    int exit_code;
+    std::string terminal;
+    std::string standard_error;
+  };
+  const std::vector<Case> cases = {
+      {"exit 3", 3, "", ""},
+      {"echo hi >/dev/tty", -1, "", "stopped by signal " + std::to_string(SIGTTOU) + "\n"},
+      {"trap '' TTOU; echo hi >/dev/tty", 0, "hi\n", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.script);
+    RunOptions options;
+    options.args = {"-c", row.script};
+    options.with_terminal = true;
+    options.background_process_group = true;
+    const RunResult run = run_process("/bin/sh", options);
+    EXPECT_EQ(run.exit_code, row.exit_code);
+    EXPECT_EQ(run.terminal, row.terminal);
+    EXPECT_EQ(run.standard_error, row.standard_error);
+    EXPECT_FALSE(run.timed_out);
+  }
+}
+
+TEST(ProcessRunnerTest, FileSizeSignalIsIgnoredOrAtItsDefault) {
+  struct Case {
+    bool signal_default;
+    int exit_code;
+  };
+  for (const Case& row : {Case{false, 1}, Case{true, -1}}) {
+    SCOPED_TRACE(row.signal_default);
+    TempDir dir;
+    RunOptions options;
+    options.args = {"-c", "printf 0123456789 >f"};
+    options.working_directory = dir.path();
+    options.file_size_limit = 5;
+    options.file_size_signal_default = row.signal_default;
+    EXPECT_EQ(run_process("/bin/sh", options).exit_code, row.exit_code);
+    EXPECT_EQ(dir.read("f"), "01234");
+  }
 }
 
 }  // namespace

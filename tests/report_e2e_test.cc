@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/result_file_delivery.h"
@@ -18,17 +19,22 @@ using checker::result_file_bytes;
 
 class ReportTest : public testing::Test {
  protected:
-  // The driver reports `code` after reading `count` integers of `output`.
-  RunResult drive(int code, const std::string& comment_cp866, bool with_result_file,
-                  bool with_terminal = false, int count = 0, const std::string& output = "") {
+  // A run in which the driver reports `code` after reading `count` integers of `output`.
+  RunOptions options_for(int code, const std::string& comment_cp866, bool with_result_file,
+                         int count = 0, const std::string& output = "") {
     const std::vector<std::string> files = {
         dir_.write("in.txt", std::to_string(code) + " " + std::to_string(count)),
         dir_.write("out.txt", output), dir_.write("ans.txt", "")};
     RunOptions options;
     options.args = files;
     if (with_result_file) options.args.push_back(dir_.file("res.txt"));
-    options.with_terminal = with_terminal;
     options.environment.push_back("REPORT_COMMENT=" + comment_cp866);
+    return options;
+  }
+  RunResult drive(int code, const std::string& comment_cp866, bool with_result_file,
+                  bool with_terminal = false, int count = 0, const std::string& output = "") {
+    RunOptions options = options_for(code, comment_cp866, with_result_file, count, output);
+    options.with_terminal = with_terminal;
     return run_process(REPORT_DRIVER_PATH, options);
   }
   std::string result_file_written() const { return dir_.read("res.txt"); }
@@ -46,6 +52,34 @@ struct VerdictRow {
 };
 
 const char kExtra[] = "Лишняя информация в выходном файле";
+
+enum class EightBit { Koi8R, Cp1251 };
+
+// ASCII and Russian letters (UTF-8, no ё) in an 8-bit charset, from the charsets' own tables
+// rather than the conversion the checker uses.
+std::string in_eight_bit(std::string_view utf8, EightBit charset) {
+  // KOI8-R's small letters а..я; its capitals lie 0x20 above.
+  constexpr unsigned char kKoi8Small[32] = {0xC1, 0xC2, 0xD7, 0xC7, 0xC4, 0xC5, 0xD6, 0xDA,
+                                            0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0,
+                                            0xD2, 0xD3, 0xD4, 0xD5, 0xC6, 0xC8, 0xC3, 0xDE,
+                                            0xDB, 0xDD, 0xDF, 0xD9, 0xD8, 0xDC, 0xC0, 0xD1};
+  std::string out;
+  for (const char c : cp(utf8)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+      continue;
+    }
+    // Code page 866 holds the capitals at 0x80, а..п at 0xA0 and р..я at 0xE0.
+    const bool capital = byte < 0xA0;
+    const int letter = capital ? byte - 0x80 : byte < 0xB0 ? byte - 0xA0 : byte - 0xE0 + 16;
+    const int coded = charset == EightBit::Koi8R
+                          ? kKoi8Small[static_cast<std::size_t>(letter)] + (capital ? 0x20 : 0)
+                          : (capital ? 0xC0 : 0xE0) + letter;
+    out.push_back(static_cast<char>(coded));
+  }
+  return out;
+}
 
 TEST_F(ReportTest, EveryVerdictGivesItsResultFileExitCodeAndTerminalLine) {
   const std::vector<VerdictRow> rows = {
@@ -178,6 +212,129 @@ TEST_F(ReportTest, ResultFileCutShortByAWriteErrorIsLeftEmpty) {
   options.file_size_limit = 20;  // the first of the three lines is longer
   EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 4);
   EXPECT_EQ(result_file_written(), "") << "a testing system must not parse half a verdict";
+}
+
+TEST_F(ReportTest, ResultFilePastTheSizeLimitIsLeftEmptyWhateverTheSignal) {
+  // The result file of verdict 0 is 78 bytes: a limit of 50 takes its whole first line (28).
+  struct Case {
+    long limit;
+    bool signal_default;
+  };
+  for (const Case& row : {Case{20, false}, Case{50, false}, Case{20, true}, Case{50, true}}) {
+    SCOPED_TRACE(std::to_string(row.limit) + (row.signal_default ? " SIG_DFL" : " SIG_IGN"));
+    std::remove(dir_.file("res.txt").c_str());
+    RunOptions options = options_for(0, "", true);
+    options.file_size_limit = row.limit;
+    options.file_size_signal_default = row.signal_default;
+    EXPECT_EQ(run_process(REPORT_DRIVER_PATH, options).exit_code, 4)
+        << "killed by SIGXFSZ, the run would give no verdict";
+    EXPECT_EQ(result_file_written(), "") << "a testing system must not parse half a verdict";
+  }
+}
+
+TEST_F(ReportTest, BackgroundJobOnAStoppingTerminalStillReports) {
+  struct Case {
+    int code;
+    bool with_result_file;
+    int exit_code;
+    const char* terminal;
+  };
+  const std::vector<Case> cases = {
+      {2, false, 2, "\x1b[91mWA Неверный ответ\x1b[39m x \n"},
+      {2, true, 0, "\n"},
+      {4, false, 4, "\a\x1b[91mОблом\x1b[39m x \n"},
+      {4, true, 4, "\a\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::to_string(row.code) + (row.with_result_file ? " with result file" : ""));
+    std::remove(dir_.file("res.txt").c_str());
+    RunOptions options = options_for(row.code, "x", row.with_result_file);
+    options.with_terminal = true;
+    options.background_process_group = true;
+    const RunResult run = run_process(REPORT_DRIVER_PATH, options);
+    EXPECT_EQ(run.exit_code, row.exit_code);
+    EXPECT_EQ(run.standard_error, "") << "not stopped by SIGTTOU";
+    EXPECT_EQ(run.terminal, row.terminal);
+    if (row.with_result_file) {
+      EXPECT_EQ(result_file_written(), result_file(row.code, "x"));
+    }
+  }
+}
+
+TEST_F(ReportTest, ColourOnlyWhereTheTerminalShowsIt) {
+  const std::string plain = "WA Неверный ответ x \n";
+  const std::string coloured = "\x1b[91mWA Неверный ответ\x1b[39m x \n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> environment;
+    int code;
+    std::string terminal;
+  };
+  const std::vector<Case> cases = {
+      {"TERM=dumb", {"TERM=dumb"}, 2, plain},
+      {"TERM=dumb, a checker failure", {"TERM=dumb"}, 4, "\aОблом x \n"},
+      {"no TERM", {}, 2, plain},
+      {"TERM empty", {"TERM="}, 2, plain},
+      {"NO_COLOR=1", {"TERM=xterm", "NO_COLOR=1"}, 2, plain},
+      {"NO_COLOR empty", {"TERM=xterm", "NO_COLOR="}, 2, coloured},
+      {"TERM=xterm", {"TERM=xterm"}, 2, coloured},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    RunOptions options = options_for(row.code, "x", false);
+    options.with_terminal = true;
+    options.environment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "REPORT_COMMENT=x"};
+    options.environment.insert(options.environment.end(), row.environment.begin(),
+                               row.environment.end());
+    const RunResult run = run_process(REPORT_DRIVER_PATH, options);
+    EXPECT_EQ(run.exit_code, row.code);
+    EXPECT_EQ(run.terminal, row.terminal);
+  }
+}
+
+TEST_F(ReportTest, EightBitLocalesGetTheirCharsetAndNoC1Bytes) {
+  // Locales compiled for this test alone, found through LOCPATH.
+  TempDir locales;
+  for (const char* charmap : {"KOI8-R", "CP1251"}) {
+    RunOptions compile;
+    compile.args = {"-c", "exec localedef -i ru_RU -f \"$1\" \"$2\" 2>&1", "sh", charmap,
+                    locales.file(std::string("ru_RU.") + charmap)};
+    const RunResult run = run_process("/bin/sh", compile);
+    if (run.exit_code != 0) {
+      GTEST_SKIP() << "localedef cannot build ru_RU." << charmap << ": " << run.standard_output;
+    }
+  }
+  const auto koi8 = [](std::string_view utf8) { return in_eight_bit(utf8, EightBit::Koi8R); };
+  const auto cp1251 = [](std::string_view utf8) { return in_eight_bit(utf8, EightBit::Cp1251); };
+  struct Case {
+    const char* locale;
+    bool own_locale;  // one of those compiled here
+    std::string comment;
+    std::string terminal;
+  };
+  // Code page 866: ╔═╗ C9 CD BB, ░ B0, │ B3, ─ C4, █ DB, ∙ F9, ° F8. In KOI8-R ╔═╗ are A5 A0 A8,
+  // while ░│─█° fall on 90 81 80 8D 9C; in CP1251 ∙ falls on 95 and ─ becomes '-'.
+  const std::vector<Case> cases = {
+      {"ru_RU.KOI8-R", true, cp("Лось ") + "\xC9\xCD\xBB \xB0\xB3\xC4\xDB\xF8",
+       "\x1b[91m" + koi8("WA Неверный ответ") + "\x1b[39m " + koi8("Лось ") +
+           "\xA5\xA0\xA8 ????? \n"},
+      {"ru_RU.CP1251", true, cp("Лось ") + "\xC4\xF9",
+       "\x1b[91m" + cp1251("WA Неверный ответ") + "\x1b[39m " + cp1251("Лось ") + "-? \n"},
+      // In UTF-8 the same bytes only continue characters ("Л" is D0 9B): nothing is replaced.
+      {"C.UTF-8", false, cp("Лось ") + "\xC9\xB0\xF9",
+       "\x1b[91mWA Неверный ответ\x1b[39m Лось ╔░∙ \n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.locale);
+    RunOptions options = options_for(2, row.comment, false);
+    options.with_terminal = true;
+    options.environment = {std::string("LC_ALL=") + row.locale, "PATH=/usr/bin:/bin", "TERM=xterm",
+                           "REPORT_COMMENT=" + row.comment};
+    if (row.own_locale) options.environment.push_back("LOCPATH=" + locales.path());
+    const RunResult run = run_process(REPORT_DRIVER_PATH, options);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.terminal, row.terminal);
+  }
 }
 
 TEST_F(ReportTest, UsageErrorsWriteNoResultFile) {

@@ -35,7 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string output = rest.substr(answer_length);
 
   checker::FakePlatform fake;
-  fake.args = {"in", "out", "ans", "res"};
+  // Now and then the result file names a file being read, or a file cannot be opened for want
+  // of descriptors (taken from the first byte's high values).
+  const unsigned twist = data[0] / 48;  // 0 to 5
+  const char* const result_name = twist == 3 ? "in" : twist == 4 ? "./ans" : "res";
+  fake.args = {"in", "out", "ans", result_name};
+  fake.links["./ans"] = "ans";
+  if (twist == 5) {
+    fake.open_faults[data[1] % 3 == 0   ? "in"
+                     : data[1] % 3 == 1 ? "out"
+                                        : "ans"] = checker::Platform::OpenFailure::Environment;
+  }
   // Small reads put block edges inside tokens; 0 in the low bits reads each file in one block.
   const std::size_t per_read = fault % 8 == 0 ? static_cast<std::size_t>(-1) : fault % 8;
   // Now and then one role fails to read at an offset of 0 to 63 (taken from the unused bits).
@@ -51,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checker::start_check();
     cellcheck::run_cell_check();
   });
+  if (twist == 3 || twist == 4) {
+    // Refused, whatever the verdict would have been: nothing written, a checker failure.
+    if (!fake.written.empty() || exit_code != 4 || fake.console != "\n") broken();
+    if (fake.files["in"].bytes != input || fake.files["ans"].bytes != answer) broken();
+    return 0;
+  }
   if (fake.written.size() != 1) broken();
   const std::string& result = fake.written["res"];
   const std::string head = ".Quorvex Result Number = ";

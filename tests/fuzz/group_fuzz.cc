@@ -1,0 +1,64 @@
+// Fuzz target: the equal-distance group against a plain std::set of pairs. Any secret, any mix of
+// inserts, look-ups and clears, with small key sets that repeat, long progressions that grow the
+// table, and the one pair whose key marks free slots: both must agree at every step.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "cellcheck/equal_group.h"
+#include "cellcheck/group_hash.h"
+
+namespace {
+
+using cellcheck::CellPoint;
+
+[[noreturn]] void mismatch() { std::abort(); }
+
+CellPoint point_of(std::uint64_t key) {
+  return {static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 8) return 0;
+  std::uint64_t secret = 0;
+  std::memcpy(&secret, data, sizeof secret);
+  const CellPoint marker = point_of(cellcheck::group_hash(~secret, secret));
+
+  cellcheck::EqualGroup group;
+  group.start(secret);
+  std::set<std::pair<std::int32_t, std::int32_t>> reference;
+  const auto insert = [&](CellPoint point) {
+    if (group.insert(point) != reference.insert({point.x, point.y}).second) mismatch();
+  };
+  for (std::size_t i = 8; i + 1 < size; i += 2) {
+    const std::uint8_t op = data[i];
+    const std::uint8_t arg = data[i + 1];
+    // A small alphabet, so that the same pairs come back; 255 is the marker pair.
+    const CellPoint point =
+        arg == 255 ? marker : CellPoint{(arg & 15) * 65536 + (arg >> 6), (arg >> 4)};
+    switch (op % 4) {
+      case 0:
+        insert(point);
+        break;
+      case 1:
+        if (group.contains(point) != (reference.count({point.x, point.y}) == 1)) mismatch();
+        break;
+      case 2:
+        group.clear();
+        reference.clear();
+        break;
+      default:
+        // A progression long enough to grow the table several times.
+        for (std::int32_t k = 0; k < (arg + 1) * 8; ++k) insert({k * 65536, (op >> 2) * 65536});
+        break;
+    }
+    if (group.size() != reference.size()) mismatch();
+  }
+  return 0;
+}

@@ -1,0 +1,117 @@
+// The checker as a process in hostile or odd conditions: a result file that names a file being
+// read, too little memory, no descriptors left. Every run ends in one honest verdict and leaves
+// the jury's files as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/process_runner.h"
+#include "testing/report_bytes.h"
+
+namespace checker_test {
+namespace {
+
+constexpr char kGrid[] = "2 3 3 5 4\n";
+constexpr char kOutput[] = "4 3\n6 3\n2 3\n";
+constexpr char kAnswer[] = "3\n";
+
+bool under_sanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+class HostileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("in.txt", kGrid);
+    dir_.write("out.txt", kOutput);
+    dir_.write("ans.txt", kAnswer);
+  }
+  RunResult check(std::vector<std::string> args) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.working_directory = dir_.path();
+    return run_process(CELLCHECK_PATH, options);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(HostileTest, AResultFileThatIsAFileBeingReadIsRefusedAndLeftAlone) {
+  ASSERT_EQ(::link(dir_.file("ans.txt").c_str(), dir_.file("hard-link").c_str()), 0);
+  ASSERT_EQ(::symlink("ans.txt", dir_.file("soft-link").c_str()), 0);
+  for (const char* result : {"in.txt", "out.txt", "ans.txt", "./ans.txt", "hard-link", "soft-link",
+                             "../" /* then the folder's own name */}) {
+    std::string name = result;
+    if (name == "../") name += dir_.path().substr(dir_.path().rfind('/') + 1) + "/ans.txt";
+    SCOPED_TRACE(name);
+    const RunResult run = check({"in.txt", "out.txt", "ans.txt", name});
+    EXPECT_EQ(run.exit_code, 4) << "reported as a result file that cannot be created";
+    EXPECT_EQ(dir_.read("in.txt"), kGrid);
+    EXPECT_EQ(dir_.read("out.txt"), kOutput);
+    EXPECT_EQ(dir_.read("ans.txt"), kAnswer);
+  }
+}
+
+// An answer file that does not exist would be created by the write: refused by its name.
+TEST_F(HostileTest, AResultFileNamedAsAMissingAnswerFileIsNotCreated) {
+  const RunResult run = check({"in.txt", "out.txt", "./none.txt", "none.txt"});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_EQ(dir_.read("none.txt"), "<none>");
+}
+
+TEST_F(HostileTest, AResultFileBesideTheOthersIsStillWritten) {
+  EXPECT_EQ(check({"in.txt", "out.txt", "ans.txt", "res.txt"}).exit_code, 0);
+  EXPECT_EQ(dir_.read("res.txt"), result_file(0, ""));
+}
+
+// A group too large for the memory allowed ends in a verdict, with the result file written.
+TEST_F(HostileTest, RunningOutOfMemoryIsACheckerFailure) {
+  if (under_sanitizers()) GTEST_SKIP() << "the sanitizers reserve more address space than allowed";
+  dir_.write("group-in.txt", "1 1 10 0 0\n");
+  RunOptions generate;
+  generate.args = {"group-in.txt", "group-ans.txt", "group-out.txt", "--one-distance", "2000000"};
+  generate.working_directory = dir_.path();
+  ASSERT_EQ(run_process(CELLGEN_PATH, generate).exit_code, 0);
+  // From limits that barely let the program start to one that holds most of the group.
+  for (const long megabytes : {8L, 16L, 30L}) {
+    SCOPED_TRACE(megabytes);
+    RunOptions options;
+    options.args = {"group-in.txt", "group-out.txt", "group-ans.txt", "res.txt"};
+    options.working_directory = dir_.path();
+    options.address_space_limit = megabytes << 20;
+    const RunResult run = run_process(CELLCHECK_PATH, options);
+    EXPECT_EQ(run.exit_code, 4);
+    EXPECT_EQ(dir_.read("res.txt"), result_file(4, "Недостаточно памяти"));
+    options.args.pop_back();
+    EXPECT_EQ(run_process(CELLCHECK_PATH, options).standard_error, "Облом Недостаточно памяти \n");
+  }
+}
+
+// No descriptor left for a file is the machine's fault, whichever file it is.
+TEST_F(HostileTest, NoDescriptorsLeftIsACheckerFailure) {
+  if (under_sanitizers()) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+  // Standard input, output and error take three: the fourth is the input file's, the output
+  // file finds none left.
+  RunOptions options;
+  options.args = {"in.txt", "out.txt", "ans.txt"};
+  options.working_directory = dir_.path();
+  options.open_files_limit = 4;
+  const RunResult run = run_process(CELLCHECK_PATH, options);
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_EQ(run.standard_error, "Облом Невозможно открыть файл out.txt \n");
+  options.open_files_limit = 5;
+  EXPECT_EQ(run_process(CELLCHECK_PATH, options).standard_error,
+            "Облом Невозможно открыть файл ans.txt (ans.txt) \n");
+}
+
+}  // namespace
+}  // namespace checker_test
