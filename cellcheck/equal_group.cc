@@ -10,12 +10,13 @@
 namespace cellcheck {
 namespace {
 
-constexpr unsigned kInitialBits = 6;
+// 2 KiB: nearly every group of an output fits it, and it stays in the nearest cache.
+constexpr unsigned kInitialBits = 8;
 constexpr std::size_t kInitialSlots = std::size_t{1} << kInitialBits;
 
-// Grown when more than 7 in 10 slots would be used: with a hash that spreads, probes stay a few
-// slots long, and at 8 bytes a slot the table stays within 16 bytes a pair once it has grown.
-bool over_load(std::size_t entries, std::size_t capacity) { return entries * 10 > capacity * 7; }
+// At most 7 in 10 slots used: with a hash that spreads, probes stay a few slots long, and at 8
+// bytes a slot the table stays within 23 bytes a pair even just after it has doubled.
+constexpr std::size_t grow_point(std::size_t capacity) { return capacity / 10 * 7 + 1; }
 
 }  // namespace
 
@@ -31,6 +32,7 @@ void EqualGroup::allocate_initial_table() {
   if (slots_ == nullptr) checker::report_out_of_memory();
   std::fill_n(slots_.get(), kInitialSlots, empty_key_);
   capacity_ = kInitialSlots;
+  grow_at_ = grow_point(capacity_);
   shift_ = 64 - kInitialBits;
   in_table_ = 0;
   holds_empty_key_ = false;
@@ -42,11 +44,7 @@ void EqualGroup::clear() {
     allocate_initial_table();
     return;
   }
-  if (in_table_ <= first_slots_.size()) {
-    for (std::size_t i = 0; i < in_table_; ++i) slots_.get()[first_slots_[i]] = empty_key_;
-  } else {
-    std::fill_n(slots_.get(), capacity_, empty_key_);
-  }
+  for (std::size_t i = 0; i < in_table_; ++i) slots_.get()[used_slots_[i]] = empty_key_;
   in_table_ = 0;
   holds_empty_key_ = false;
 }
@@ -69,17 +67,20 @@ bool EqualGroup::contains(CellPoint point) const {
 bool EqualGroup::insert(CellPoint point) {
   const std::uint64_t key = group_key(point);
   if (key == empty_key_) return !std::exchange(holds_empty_key_, true);
-  if (over_load(in_table_ + 1, capacity_)) grow();
+  if (in_table_ + 1 >= grow_at_) grow();
   std::uint64_t* const slots = slots_.get();
   const std::size_t mask = capacity_ - 1;
   for (std::size_t i = home_of(key);; i = (i + 1) & mask) {
-    if (slots[i] == key) return false;
+    // A free slot first: a new pair is the common case, and it ends on the first compare.
     if (slots[i] == empty_key_) {
       slots[i] = key;
-      if (in_table_ < first_slots_.size()) first_slots_[in_table_] = static_cast<std::uint32_t>(i);
+      // Only read back while the table is the first one, whose slot numbers fit; written always,
+      // as a branch costs more than the store.
+      used_slots_[in_table_ % used_slots_.size()] = static_cast<std::uint16_t>(i);
       ++in_table_;
       return true;
     }
+    if (slots[i] == key) return false;
   }
 }
 
@@ -96,6 +97,7 @@ void EqualGroup::grow() {
   slots_.reset(slots);
   std::fill(slots + old_capacity, slots + capacity, empty_key_);
   capacity_ = capacity;
+  grow_at_ = grow_point(capacity);
   --shift_;
 
   std::vector<bool> placed(capacity);

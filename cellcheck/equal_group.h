@@ -48,13 +48,15 @@ class EqualGroup final {
   // held in holds_empty_key_.
   std::unique_ptr<std::uint64_t, Free> slots_;
   std::size_t capacity_ = 0;
+  std::size_t grow_at_ = 0;  // the table grows before it holds this many pairs
   std::size_t in_table_ = 0;
   unsigned shift_ = 64;  // 64 - log2(capacity): the hash's top bits pick the home slot
   std::uint64_t secret_ = 0;
   std::uint64_t empty_key_ = 0;
   bool holds_empty_key_ = false;
-  // Where the first few pairs of a group went, so that clearing a small group touches only them.
-  std::array<std::uint32_t, 8> first_slots_{};
+  // Where the pairs of a group that fits the first table went, so that clearing it touches only
+  // their slots. A group that outgrows that table gives the whole table back when it ends.
+  std::array<std::uint16_t, 256> used_slots_{};
 };
 
 }  // namespace cellcheck

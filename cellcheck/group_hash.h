@@ -14,18 +14,16 @@ constexpr std::uint64_t group_key(CellPoint point) {
          static_cast<std::uint32_t>(point.y);
 }
 
-// Three rounds of xor-shift and multiply over the key xor the secret. A bijection for any secret,
-// and every output bit depends on every key bit, so arithmetic progressions, grids and keys that
-// differ in few bits spread as random keys do; without the secret, which keys collide cannot be
-// known.
+// Two rounds of multiply and xor-shift over the key xor the secret: the first multiply carries
+// every key bit into the top half, the shift folds the top half down, and the second multiply
+// carries it all up again, so that the top bits, which pick the home slot, depend on every bit of
+// the key and the secret. Arithmetic progressions, grids and keys that differ in few bits thus
+// spread as random keys do, and without the secret which keys collide cannot be known. A bijection
+// for any secret.
 constexpr std::uint64_t group_hash(std::uint64_t key, std::uint64_t secret) {
-  std::uint64_t h = key ^ secret;
+  std::uint64_t h = (key ^ secret) * 0x9E3779B97F4A7C15ULL;
   h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ULL;
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ULL;
-  h ^= h >> 32;
-  return h;
+  return h * 0xD6E8FEB86659FD93ULL;
 }
 
 }  // namespace cellcheck
