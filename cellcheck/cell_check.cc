@@ -27,7 +27,7 @@ void run_cell_check() {
   grid.centre_y = input_stream.read_short();
   // A zero cell size has no cells to measure; it is a fault of the jury's input.
   if (grid.cell_width == 0 || grid.cell_height == 0) {
-    input_stream.fail(Verdict::CheckerFailure, cp866("Нулевой размер клетки"));
+    input_stream.fail(Verdict::CheckerFailure, comments::zero_cell_size);
   }
   locate_centre_cell();
 
@@ -41,23 +41,23 @@ void run_cell_check() {
   state.last_distance = 0;
 
   for (std::int32_t pair = 0; pair < state.expected_count; ++pair) {
-    if (output_stream.seek_end()) finish_check(Verdict::WrongAnswer, cp866("Слишком мало точек"));
+    if (output_stream.seek_end()) finish_check(Verdict::WrongAnswer, comments::too_few);
     const std::int32_t x = output_stream.read_long();
     const std::int32_t y = output_stream.read_long();
     const std::int32_t d = cell_distance(x, y);
-    if (d < state.last_distance) finish_check(Verdict::WrongAnswer, cp866("Нарушен порядок"));
+    if (d < state.last_distance) finish_check(Verdict::WrongAnswer, comments::out_of_order);
     if (d > radius_bound) {
-      finish_check(Verdict::WrongAnswer, Text(cp866("Расстояние больше $")) +
+      finish_check(Verdict::WrongAnswer, Text(comments::beyond_radius) +
                                              checker::format_decimal(state.radius, 5) + Text("$"));
     }
     if (d > state.last_distance) state.equal_group.clear();
     if (!state.equal_group.insert({x, y})) {
-      finish_check(Verdict::WrongAnswer, cp866(" Точки повторились"));
+      finish_check(Verdict::WrongAnswer, comments::repeated);
     }
     state.last_distance = d;
   }
 
-  if (!output_stream.seek_end()) finish_check(Verdict::WrongAnswer, cp866("лишние точки в файлах"));
+  if (!output_stream.seek_end()) finish_check(Verdict::WrongAnswer, comments::trailing);
   finish_check(Verdict::Ok, Text());
 }
 

@@ -42,10 +42,12 @@ void CheckStream::close() {
   current_ = end_marker;
   next_ = 0;
   filled_ = 0;
+  block_start_ = 0;
 }
 
 bool CheckStream::refill() {
   if (file_ == nullptr) return false;
+  block_start_ += filled_;
   const ReadResult result = file_->read(std::span(block_));
   if (result.failed) {
     // Nothing of the failed read stays behind for a later operation to meet.

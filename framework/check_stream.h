@@ -36,6 +36,9 @@ class CheckStream final {
   void close();
 
   unsigned char current() const { return current_; }
+  // Where `current` lies in the file: the number of bytes before it (the file's length once the
+  // stream has run to its physical end).
+  std::uint64_t position() const { return block_start_ + (next_ > 0 ? next_ - 1 : 0); }
   const Text& name() const { return name_; }
   // The file name as given, whole; empty when the stream names no file.
   const std::string& path() const { return path_; }
@@ -121,6 +124,7 @@ class CheckStream final {
   unsigned char current_ = end_marker;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
+  std::uint64_t block_start_ = 0;  // the file offset of block_[0]
   std::unique_ptr<ReadableFile> file_;
   Text name_;
   std::string path_;

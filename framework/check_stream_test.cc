@@ -166,6 +166,24 @@ TEST_F(StreamTest, TokensReadTheSameAcrossBlockEdges) {
   }
 }
 
+// Where the stream stands: the offset of `current`, across block edges and at the end.
+TEST_F(StreamTest, PositionIsTheOffsetOfTheCurrentByte) {
+  const std::string bytes = " 12  -345\r\n6 ";
+  for (std::size_t per_read : {1u, 2u, 5u, 100u}) {
+    SCOPED_TRACE(per_read);
+    open(StreamRole::OutputFile, bytes, per_read);
+    EXPECT_EQ(output_stream.position(), 0u);
+    EXPECT_EQ(output_stream.read_long(), 12);
+    EXPECT_EQ(output_stream.position(), 3u);  // the blank after 12
+    EXPECT_EQ(output_stream.read_long(), -345);
+    EXPECT_EQ(output_stream.position(), 9u);  // the carriage return
+    EXPECT_EQ(output_stream.read_long(), 6);
+    EXPECT_EQ(output_stream.position(), 12u);
+    EXPECT_TRUE(output_stream.seek_end());
+    EXPECT_EQ(output_stream.position(), bytes.size());
+  }
+}
+
 TEST_F(StreamTest, TokenOf255BytesSpanningBlocksIsWhole) {
   open(StreamRole::OutputFile, std::string(254, '0') + "9 1", 10);
   EXPECT_EQ(output_stream.read_long(), 9);

@@ -57,6 +57,9 @@ class Platform {
   // Opens an existing regular file (or a pipe or device) for reading; a directory cannot be.
   virtual Opened open_for_reading(const std::string& name) = 0;
 
+  // The identity of the file `name` leads to (following links), or nothing when there is none.
+  virtual std::optional<FileIdentity> identify_file(const std::string& name) = 0;
+
   // `name` as an absolute path with "." and ".." and repeated separators taken out, so that two
   // spellings of one name compare equal without the file existing.
   virtual std::string normal_path(const std::string& name) = 0;

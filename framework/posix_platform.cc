@@ -154,6 +154,12 @@ class PosixPlatform final : public Platform {
     return {std::make_unique<PosixReadableFile>(fd, identity_of(status)), OpenFailure::NotReadable};
   }
 
+  std::optional<FileIdentity> identify_file(const std::string& name) override {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+    return identity_of(status);
+  }
+
   std::string normal_path(const std::string& name) override {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(name, error);

@@ -1,9 +1,13 @@
 #include "framework/report.h"
 
+#include "framework/result_file_delivery.h"
+
 namespace checker {
 namespace {
 
 constexpr auto kExtraOutputComment = cp866("Лишняя информация в выходном файле");
+
+ReportDelivery delivery = deliver_report;
 
 }  // namespace
 
@@ -30,5 +34,9 @@ Report result_file_failure_report(bool result_file_named) {
   return decide_report(Verdict::CheckerFailure, cp866("Невозможно создать файл результатов"),
                        result_file_named);
 }
+
+void install_delivery(ReportDelivery replacement) { delivery = replacement; }
+
+ReportDelivery installed_delivery() { return delivery; }
 
 }  // namespace checker

@@ -26,4 +26,11 @@ Report decide_report(Verdict verdict, const Text& comment, bool result_file_name
 // The report that replaces any other when the result file cannot be created, written or closed.
 Report result_file_failure_report(bool result_file_named);
 
+// How finish_check hands a decided report on: the checker's own protocol (result file, console,
+// exit code) unless a program installs another, such as a tool that explains the verdict. A
+// delivery ends the process; one that came back would be a broken delivery, and aborts.
+using ReportDelivery = void (*)(const Report& report);
+void install_delivery(ReportDelivery delivery);
+ReportDelivery installed_delivery();
+
 }  // namespace checker

@@ -1,6 +1,9 @@
 #include "framework/result_file_delivery.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "framework/check_stream.h"
@@ -18,20 +21,25 @@ void show_on_console(Console& console, int colour, std::string_view text) {
   console.set_colour(palette::light_grey);
 }
 
-// True when the result file would be one of the files being read: by identity for the open ones,
-// by name for an input or answer file that did not open (which the write would create).
+// True when the result file would be one of the files the check reads: by identity for every
+// one that exists, open or not yet opened (a report can come before the answer file is opened),
+// and by name for an input or answer file that does not exist (which the write would create).
 bool names_a_file_being_read(std::vector<FileIdentity>& identities) {
   for (const CheckStream* stream : {&input_stream, &output_stream, &answer_stream}) {
     if (const std::optional<FileIdentity> identity = stream->identity()) {
       identities.push_back(*identity);
     }
   }
-  const std::string result = platform().normal_path(result_file_name);
-  for (const CheckStream* stream : {&input_stream, &answer_stream}) {
-    if (!stream->path().empty() && !stream->identity() &&
-        platform().normal_path(stream->path()) == result) {
-      return true;
+  const std::span<const std::string> files =
+      platform().arguments().first(std::min<std::size_t>(platform().arguments().size(), 3));
+  for (const std::string& file : files) {
+    if (const std::optional<FileIdentity> identity = platform().identify_file(file)) {
+      identities.push_back(*identity);
     }
+  }
+  const std::string result = platform().normal_path(result_file_name);
+  for (std::size_t role : {0u, 2u}) {
+    if (role < files.size() && platform().normal_path(files[role]) == result) return true;
   }
   return false;
 }

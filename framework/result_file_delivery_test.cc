@@ -21,6 +21,7 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
     const char* what;
     std::string result_file;
     bool answer_exists;
+    bool output_exists = true;
   };
   const std::vector<Case> cases = {
       {"the input file", "in", true},
@@ -28,12 +29,15 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
       {"the answer file", "ans", true},
       {"the answer file by a link", "link-to-ans", true},
       {"a missing answer file by another spelling", "sub/../ans", false},
+      // The missing output is reported before the answer file is opened.
+      {"the answer file not yet opened, by a link", "link-to-ans", true, false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
     FakePlatform fake;
     fake.args = {"in", "out", "ans", row.result_file};
-    fake.files = {{"in", {"in bytes"}}, {"out", {"out bytes"}}};
+    fake.files = {{"in", {"in bytes"}}};
+    if (row.output_exists) fake.files["out"] = {"out bytes"};
     if (row.answer_exists) fake.files["ans"] = {"ans bytes"};
     fake.links["link-to-ans"] = "ans";
     const std::map<std::string, FakeFile> before = fake.files;

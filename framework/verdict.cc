@@ -1,8 +1,9 @@
 #include "framework/verdict.h"
 
+#include <cstdlib>
+
 #include "framework/check_stream.h"
 #include "framework/report.h"
-#include "framework/result_file_delivery.h"
 
 namespace checker {
 
@@ -14,7 +15,8 @@ void finish_check(Verdict verdict, const Text& comment) {
       finish_check(Verdict::ExtraOutput, cp866("Лишняя информация в выходном файле"));
     }
   }
-  deliver_report(decide_report(verdict, comment, !result_file_name.empty()));
+  installed_delivery()(decide_report(verdict, comment, !result_file_name.empty()));
+  std::abort();
 }
 
 }  // namespace checker

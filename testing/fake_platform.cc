@@ -92,6 +92,12 @@ Platform::Opened FakePlatform::open_for_reading(const std::string& name) {
           OpenFailure::NotReadable};
 }
 
+std::optional<FileIdentity> FakePlatform::identify_file(const std::string& name) {
+  const std::string file_name = resolved(name);
+  if (files.count(file_name) == 0 && written.count(file_name) == 0) return std::nullopt;
+  return identity_of(file_name);
+}
+
 std::string FakePlatform::normal_path(const std::string& name) {
   return (std::filesystem::path("/fake") / name).lexically_normal().string();
 }

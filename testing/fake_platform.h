@@ -62,6 +62,7 @@ class FakePlatform final : public Platform {
 
   std::span<const std::string> arguments() const override { return args; }
   Opened open_for_reading(const std::string& name) override;
+  std::optional<FileIdentity> identify_file(const std::string& name) override;
   std::string normal_path(const std::string& name) override;
   std::uint64_t random_key() override { return key; }
   bool replace_file(const std::string& name, std::string_view bytes,

@@ -61,6 +61,17 @@ TEST_F(HostileTest, AResultFileThatIsAFileBeingReadIsRefusedAndLeftAlone) {
   }
 }
 
+// A missing output is reported before the answer file is opened: the answer is still refused as
+// the result file, by another name too.
+TEST_F(HostileTest, AResultFileThatIsTheAnswerIsRefusedBeforeTheAnswerIsOpened) {
+  ASSERT_EQ(::link(dir_.file("ans.txt").c_str(), dir_.file("hard-link").c_str()), 0);
+  for (const char* result : {"ans.txt", "hard-link"}) {
+    SCOPED_TRACE(result);
+    EXPECT_EQ(check({"in.txt", "no-output.txt", "ans.txt", result}).exit_code, 4);
+    EXPECT_EQ(dir_.read("ans.txt"), kAnswer);
+  }
+}
+
 // An answer file that does not exist would be created by the write: refused by its name.
 TEST_F(HostileTest, AResultFileNamedAsAMissingAnswerFileIsNotCreated) {
   const RunResult run = check({"in.txt", "out.txt", "./none.txt", "none.txt"});

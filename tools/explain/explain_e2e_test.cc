@@ -1,0 +1,142 @@
+// The explain tool as a process: the checker's own verdict and comment, then the facts behind
+// them, on every shipped example and on the checker's table of whole checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/check_cases.h"
+#include "testing/process_runner.h"
+#include "testing/report_bytes.h"
+
+namespace checker_test {
+namespace {
+
+class ExplainTest : public testing::Test {
+ protected:
+  RunResult explain(std::vector<std::string> args) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.working_directory = dir_.path();
+    return run_process(EXPLAIN_PATH, options);
+  }
+  static std::string example(const std::string& name, const char* file) {
+    return std::string(EXAMPLES_DIR) + "/" + name + "/" + file;
+  }
+
+  TempDir dir_;
+};
+
+// The checker without a result file and without a terminal reports on standard error as
+// "NAME COMMENT \n": the explain tool's first two lines must say the same, and its exit code be the
+// same.
+void expect_same_verdict(const RunResult& checker, const RunResult& explained) {
+  EXPECT_EQ(explained.exit_code, checker.exit_code);
+  const std::size_t comment_at = explained.standard_output.find("\ncomment: ");
+  ASSERT_NE(comment_at, std::string::npos) << explained.standard_output;
+  const std::string name = explained.standard_output.substr(9, comment_at - 9);
+  const std::size_t comment_end = explained.standard_output.find('\n', comment_at + 1);
+  const std::string comment =
+      explained.standard_output.substr(comment_at + 10, comment_end - comment_at - 10);
+  EXPECT_EQ(explained.standard_output.substr(0, 9), "verdict: ");
+  EXPECT_EQ(checker.standard_error, name + " " + comment + " \n");
+}
+
+TEST_F(ExplainTest, FactsOfEveryExample) {
+  struct Case {
+    const char* example;
+    std::vector<std::string> facts;  // lines the explanation must hold, in order
+  };
+  const std::vector<Case> cases = {
+      {"accepted", {"verdict: ok", "comment: ", "pairs: 3, all accepted"}},
+      {"wrong-order",
+       {"comment: Нарушен порядок", "pair: 2", "at: line 2, column 1, byte 4", "cell: 4 3",
+        "distance: 0", "previous distance: 1", "radius squared: 9"}},
+      {"beyond-radius",
+       {"comment: Расстояние больше $    3$", "pair: 3", "at: line 3, column 1, byte 8",
+        "cell: 0 0", "distance: 10", "previous distance: 1", "radius squared: 9"}},
+      {"repeated-cell",
+       {"comment:  Точки повторились", "pair: 3", "at: line 3, column 1, byte 8", "cell: 6 3",
+        "distance: 1", "first listed: pair 2 at line 2, column 1, byte 4"}},
+      {"too-few", {"comment: Слишком мало точек", "pairs read: 2", "pairs expected: 3"}},
+      {"trailing-data",
+       {"comment: лишние точки в файлах", "trailing data at: line 4, column 1, byte 12",
+        "trailing bytes: \"4 6^J\""}},
+      {"malformed-token",
+       {"verdict: PE Неверный формат вывода", "token: \"three\"", "at: line 2, column 3, byte 6",
+        "pair: 2, its y"}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.example);
+    const std::vector<std::string> files = {example(row.example, "input.txt"),
+                                            example(row.example, "output.txt"),
+                                            example(row.example, "answer.txt")};
+    const RunResult explained = explain(files);
+    RunOptions options;
+    options.args = files;
+    expect_same_verdict(run_process(CELLCHECK_PATH, options), explained);
+    std::size_t from = 0;
+    for (const std::string& fact : row.facts) {
+      const std::size_t at = explained.standard_output.find(fact + "\n", from);
+      EXPECT_NE(at, std::string::npos) << "missing: " << fact << "\n" << explained.standard_output;
+      if (at != std::string::npos) from = at + fact.size();
+    }
+  }
+}
+
+TEST_F(ExplainTest, SameVerdictAsTheCheckerOnEveryWholeCheck) {
+  for (const CheckCase& row : end_to_end_cases()) {
+    SCOPED_TRACE(row.what);
+    dir_.write("in.txt", row.input);
+    dir_.write("out.txt", row.output);
+    dir_.write("ans.txt", row.answer);
+    RunOptions options;
+    options.args = {"in.txt", "out.txt", "ans.txt"};
+    options.working_directory = dir_.path();
+    expect_same_verdict(run_process(CELLCHECK_PATH, options),
+                        explain({"in.txt", "out.txt", "ans.txt"}));
+  }
+}
+
+TEST_F(ExplainTest, AroundShowsTheNeighbouringPairsOrBytes) {
+  const std::string grid = "1 1 10 0 0";
+  dir_.write("in.txt", grid);
+  dir_.write("ans.txt", "6");
+  dir_.write("out.txt", "0 0\n1 0\n0 1\n0 0\n2 0\n3 0\n");  // the fourth pair goes back to 0
+  const RunResult run = explain({"in.txt", "out.txt", "ans.txt", "--around", "2"});
+  EXPECT_NE(run.standard_output.find("around:\n"
+                                     "     2  line 2, column 1, byte 4  1 0  distance 1\n"
+                                     "     3  line 3, column 1, byte 8  0 1  distance 1\n"
+                                     "  => 4  line 4, column 1, byte 12  0 0  distance 0\n"
+                                     "     5  line 5, column 1, byte 16  2 0  distance 4\n"
+                                     "     6  line 6, column 1, byte 20  3 0  distance 9\n"),
+            std::string::npos)
+      << run.standard_output;
+  dir_.write("out.txt", "0 0 1 \x1b[2J 0 1");
+  const RunResult form = explain({"in.txt", "out.txt", "ans.txt", "--around", "5"});
+  EXPECT_NE(form.standard_output.find("token: \"^[[2J\"\n"), std::string::npos)
+      << form.standard_output;
+  EXPECT_NE(form.standard_output.find("bytes around, from byte 5: \" ^[[2J 0 1\"\n"),
+            std::string::npos)
+      << form.standard_output;
+}
+
+TEST_F(ExplainTest, JuryFileFaultsNameTheFileAndPosition) {
+  dir_.write("in.txt", "2 3 3\n5 x");
+  dir_.write("ans.txt", "3");
+  dir_.write("out.txt", "");
+  const RunResult input = explain({"in.txt", "out.txt", "ans.txt"});
+  EXPECT_EQ(input.exit_code, 4);
+  EXPECT_NE(input.standard_output.find("file: input in.txt\nat: line 2, column 4, byte 9\n"),
+            std::string::npos)
+      << input.standard_output;
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("ans.txt", "\n three");
+  const RunResult answer = explain({"in.txt", "out.txt", "ans.txt"});
+  EXPECT_NE(answer.standard_output.find("file: answer ans.txt\nat: line 2, column 7, byte 7\n"),
+            std::string::npos)
+      << answer.standard_output;
+}
+
+}  // namespace
+}  // namespace checker_test

@@ -1,0 +1,42 @@
+// The explain tool's picture: the grid near the fault as SVG, with the centre, the circle of the
+// radius, the listed cells and the missing ones. It holds only a viewport of a few hundred cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cellcheck/cell_distance.h"
+
+namespace explain {
+
+enum class CellMark { Accepted, Offending, EarlierTwin, Missing };
+
+// A cell by its lower corner, as the contestant names it, and how it is drawn.
+struct MarkedCell {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  CellMark mark = CellMark::Accepted;
+};
+
+struct Picture {
+  cellcheck::Grid grid;
+  std::int32_t radius = 0;
+  std::string title;    // UTF-8: the verdict's name and comment
+  std::string caption;  // UTF-8: what part of the grid the viewport shows
+  // The viewport in plane coordinates: from (left, bottom) to (right, top), cell boundaries
+  // included; the cells drawn are those whose rectangle lies in it.
+  std::int64_t left = 0;
+  std::int64_t bottom = 0;
+  std::int64_t right = 0;
+  std::int64_t top = 0;
+  std::vector<MarkedCell> cells;  // inside the viewport only
+};
+
+// The picture as a standalone SVG document. The grid is drawn inside a nested
+// <svg id="grid" x=... y=... width=... height=... viewBox="left -top (right-left) (top-bottom)">,
+// in plane units with y pointing up (plane point (px, py) is drawn at (px, -py)), so a reader
+// can find any plane point's pixel from those attributes alone.
+std::string render_svg(const Picture& picture);
+
+}  // namespace explain

@@ -1,0 +1,563 @@
+#!/usr/bin/env python3
+"""End-to-end test of the explain tool's pictures, by their pixels.
+
+Usage: svg_pixels_test.py EXPLAIN EXAMPLES_DIR
+       svg_pixels_test.py --self-test
+
+For each case it runs `EXPLAIN input.txt output.txt answer.txt --svg out.svg`, renders the SVG
+with rsvg-convert, decodes the PNG and looks at the centre of every cell of the viewport: each
+must show the colour of its mark, or none. Where a cell's pixel is found comes from the nested
+<svg id="grid"> alone (its x, y, width, height and viewBox, plane y pointing up).
+
+Exit codes: 0 passed, 1 failed, 2 misused, 77 skipped (no rsvg-convert; ctest's skip code).
+"""
+
+import math
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+import zlib
+
+SKIP = 77
+SVG_NS = "{http://www.w3.org/2000/svg}"
+
+MARK_COLOURS = {
+    "accepted": (0x43, 0xA0, 0x47),
+    "offending": (0xE5, 0x39, 0x35),
+    "earlier twin": (0xFB, 0x8C, 0x00),
+    "missing": (0x1E, 0x88, 0xE5),
+}
+WHITE = (0xFF, 0xFF, 0xFF)
+# Per channel; wide enough for the renderer's rounding, far narrower than the colours' distances.
+TOLERANCE = 24
+
+# Clearances in pixels around a sample: the cell lines are 1 px, the circle 2 px, the dot 3 px in
+# radius, and antialiasing spreads each by a pixel.
+EDGE_CLEARANCE = 3.0
+CIRCLE_CLEARANCE = 3.0
+DOT_CLEARANCE = 6.0
+
+# The examples (all on 2x3 cells, radius 3 around (5, 4)), plus cases written here. For each: the
+# pairs the check accepted, in order; the offending pair, if any; pairs after the fault whose
+# drawing is the tool's choice (not checked). A repeated cell is its own earlier twin, drawn in the
+# offending colour. Missing cells are not listed: they follow from the problem (see missing_cells).
+CASES = [
+    {"name": "accepted", "accepted": [(4, 3), (6, 3), (2, 3)]},
+    {"name": "wrong-order", "accepted": [(6, 3)], "offending": (4, 3), "unread": [(2, 3)]},
+    {"name": "beyond-radius", "accepted": [(4, 3), (6, 3)], "offending": (0, 0)},
+    {"name": "repeated-cell", "accepted": [(4, 3), (6, 3)], "offending": (6, 3)},
+    {"name": "too-few", "accepted": [(4, 3), (6, 3)]},
+    {"name": "trailing-data", "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
+    # Too few, with a gap: (6, 0) lies at 2, so the cells at 1 not listed are missing.
+    {
+        "name": "too-few-with-gap",
+        "files": {"input.txt": "2 3 3 5 4\n", "output.txt": "4 3\n6 0\n", "answer.txt": "3\n"},
+        "accepted": [(4, 3), (6, 0)],
+    },
+]
+
+
+class Failure(Exception):
+    pass
+
+
+# --- The problem -------------------------------------------------------------------------------
+
+
+def parse_integer(token):
+    sign = 1
+    if token[:1] in "+-":
+        sign = -1 if token[0] == "-" else 1
+        token = token[1:]
+    if token.startswith("$"):
+        return sign * int(token[1:], 16)
+    return sign * int(token, 10)
+
+
+class Problem:
+    def __init__(self, text):
+        tokens = text.split()
+        if len(tokens) < 5:
+            raise Failure("input holds fewer than five integers: %r" % text)
+        (self.width, self.height, self.radius, self.cx, self.cy) = [
+            parse_integer(t) for t in tokens[:5]
+        ]
+
+    def cell_distance(self, x, y):
+        """The squared distance from the centre to the cell's nearest point."""
+        x0, y0, x1, y1 = self.rectangle(x, y)
+        dx = max(x0 - self.cx, 0, self.cx - x1)
+        dy = max(y0 - self.cy, 0, self.cy - y1)
+        return dx * dx + dy * dy
+
+    def rectangle(self, x, y):
+        """The cell named (x, y) as (x0, y0, x1, y1), whatever the sizes' signs."""
+        return (min(x, x + self.width), min(y, y + self.height),
+                max(x, x + self.width), max(y, y + self.height))
+
+    def cells_within(self, left, bottom, right, top):
+        """Names of the grid cells whose rectangle lies in the box."""
+        # Cells are named by their corners, the multiples of the sizes, whatever their signs.
+        sx, sy = abs(self.width), abs(self.height)
+        cells = []
+        for x in range((left // sx - 1) * sx, right + 2 * sx, sx):
+            for y in range((bottom // sy - 1) * sy, top + 2 * sy, sy):
+                x0, y0, x1, y1 = self.rectangle(x, y)
+                if x0 >= left and x1 <= right and y0 >= bottom and y1 <= top:
+                    cells.append((x, y))
+        return sorted(set(cells))
+
+
+def missing_cells(problem, accepted, candidates):
+    """Cells nearer than the last accepted pair that the output did not list."""
+    if not accepted:
+        return set()
+    last = problem.cell_distance(*accepted[-1])
+    return {c for c in candidates if c not in accepted and problem.cell_distance(*c) < last}
+
+
+# --- PNG ---------------------------------------------------------------------------------------
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def decode_png(data):
+    """(width, height, channels, pixels): 8-bit RGB or RGBA, rows top to bottom, unfiltered."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("not a PNG file")
+    at = 8
+    header = None
+    compressed = bytearray()
+    while at + 8 <= len(data):
+        (length,) = struct.unpack(">I", data[at:at + 4])
+        kind = data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+        if zlib.crc32(kind + body) & 0xFFFFFFFF != crc:
+            raise Failure("PNG chunk %r has a bad CRC" % kind)
+        at += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed += body
+        elif kind == b"IEND":
+            break
+    if header is None:
+        raise Failure("PNG without IHDR")
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace != 0:
+        raise Failure("PNG of depth %d, colour type %d, interlace %d: only 8-bit RGB(A), "
+                      "not interlaced, is read" % (depth, colour_type, interlace))
+    channels = 3 if colour_type == 2 else 4
+    stride = width * channels
+    raw = zlib.decompress(bytes(compressed))
+    if len(raw) != height * (stride + 1):
+        raise Failure("PNG data of %d bytes, %d expected" % (len(raw), height * (stride + 1)))
+    pixels = bytearray(height * stride)
+    prior = bytearray(stride)
+    for row in range(height):
+        start = row * (stride + 1)
+        kind = raw[start]
+        line = bytearray(raw[start + 1:start + 1 + stride])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 0xFF
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + prior[i]) & 0xFF
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + prior[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                upper_left = prior[i - channels] if i >= channels else 0
+                line[i] = (line[i] + paeth(left, prior[i], upper_left)) & 0xFF
+        elif kind != 0:
+            raise Failure("PNG row %d has filter type %d" % (row, kind))
+        pixels[row * stride:(row + 1) * stride] = line
+        prior = line
+    return width, height, channels, pixels
+
+
+class Image:
+    def __init__(self, data):
+        self.width, self.height, self.channels, self.pixels = decode_png(data)
+
+    def rgb(self, column, row):
+        """The pixel as opaque RGB, laid over white where it is transparent."""
+        if not (0 <= column < self.width and 0 <= row < self.height):
+            raise Failure("pixel (%d, %d) outside the %dx%d image"
+                          % (column, row, self.width, self.height))
+        at = (row * self.width + column) * self.channels
+        r, g, b = self.pixels[at:at + 3]
+        if self.channels == 4:
+            a = self.pixels[at + 3]
+            r, g, b = [(c * a + 255 * (255 - a) + 127) // 255 for c in (r, g, b)]
+        return (r, g, b)
+
+    def colours(self, c0, r0, c1, r1):
+        """Each distinct colour in the box, as opaque RGB, keyed by one pixel that has it."""
+        n = self.channels
+        seen = {}
+        for row in range(r0, r1):
+            start = (row * self.width + c0) * n
+            line = self.pixels[start:start + (c1 - c0) * n]
+            for index, pixel in enumerate(zip(*(line[k::n] for k in range(n)))):
+                seen.setdefault(pixel, (c0 + index, row))
+        return {where: self.rgb(*where) for where in seen.values()}
+
+
+def encode_png(width, height, channels, pixels, filters):
+    """A PNG whose rows use the given filter types in turn: the decoder's test data."""
+    stride = width * channels
+    raw = bytearray()
+    prior = bytearray(stride)
+    for row in range(height):
+        line = pixels[row * stride:(row + 1) * stride]
+        kind = filters[row % len(filters)]
+        out = bytearray(stride)
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            upper_left = prior[i - channels] if i >= channels else 0
+            predictor = [0, left, prior[i], (left + prior[i]) >> 1,
+                         paeth(left, prior[i], upper_left)][kind]
+            out[i] = (line[i] - predictor) & 0xFF
+        raw += bytes([kind]) + out
+        prior = line
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    colour_type = 2 if channels == 3 else 6
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    # Two IDAT chunks, as a writer may split its data anywhere.
+    data = zlib.compress(bytes(raw))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data[:7])
+            + chunk(b"IDAT", data[7:]) + chunk(b"IEND", b""))
+
+
+# --- The picture's geometry --------------------------------------------------------------------
+
+
+def length(text):
+    text = text.strip()
+    if text.endswith("px"):
+        text = text[:-2]
+    return float(text)
+
+
+def numbers(text):
+    return [float(t) for t in text.replace(",", " ").split()]
+
+
+class GridMap:
+    """Plane point to PNG pixel, from the nested <svg id="grid"> and the root's size."""
+
+    def __init__(self, svg_path, image):
+        try:
+            root = ET.parse(svg_path).getroot()
+        except ET.ParseError as error:
+            raise Failure("%s is not well-formed XML: %s" % (svg_path, error))
+        if root.tag != SVG_NS + "svg":
+            raise Failure("the root element is %s, not svg" % root.tag)
+        grids = [e for e in root.iter(SVG_NS + "svg") if e.get("id") == "grid"]
+        if len(grids) != 1:
+            raise Failure("%d elements <svg id=\"grid\">, one expected" % len(grids))
+        grid = grids[0]
+        for name in ("x", "y", "width", "height", "viewBox"):
+            if grid.get(name) is None:
+                raise Failure("<svg id=\"grid\"> has no %s" % name)
+        # The root's user units to pixels: its viewBox stretched over the image.
+        if root.get("viewBox"):
+            ox, oy, ow, oh = numbers(root.get("viewBox"))
+        else:
+            ox, oy, ow, oh = 0.0, 0.0, length(root.get("width")), length(root.get("height"))
+        self.root_scale = (image.width / ow, image.height / oh)
+        self.root_origin = (ox, oy)
+        self.x, self.y = length(grid.get("x")), length(grid.get("y"))
+        self.width, self.height = length(grid.get("width")), length(grid.get("height"))
+        self.vx, self.vy, self.vw, self.vh = numbers(grid.get("viewBox"))
+        sx, sy = self.width / self.vw, self.height / self.vh
+        self.dx = self.dy = 0.0
+        if (grid.get("preserveAspectRatio") or "").split()[:1] != ["none"]:
+            # The default, xMidYMid meet: one scale, the viewBox centred.
+            s = min(sx, sy)
+            self.dx, self.dy = (self.width - self.vw * s) / 2, (self.height - self.vh * s) / 2
+            sx = sy = s
+        self.sx, self.sy = sx, sy
+        # The viewport in plane coordinates, y up.
+        self.left, self.top = self.vx, -self.vy
+        self.right, self.bottom = self.vx + self.vw, -self.vy - self.vh
+
+    def pixel(self, px, py):
+        """The pixel (column, row) as floats, of plane point (px, py)."""
+        ux = self.x + self.dx + (px - self.vx) * self.sx
+        uy = self.y + self.dy + (-py - self.vy) * self.sy
+        return ((ux - self.root_origin[0]) * self.root_scale[0],
+                (uy - self.root_origin[1]) * self.root_scale[1])
+
+    def pixels_per_unit(self):
+        return min(self.sx * self.root_scale[0], self.sy * self.root_scale[1])
+
+    def area(self):
+        """The grid area's pixels: (first column, first row, end column, end row)."""
+        c0, r0 = self.pixel(self.left, self.top)
+        c1, r1 = self.pixel(self.right, self.bottom)
+        return (int(c0) + 1, int(r0) + 1, int(c1) - 1, int(r1) - 1)
+
+
+def sample_point(problem, grid_map, cell):
+    """A plane point in the cell clear of its lines, the circle and the dot, or None."""
+    x0, y0, x1, y1 = problem.rectangle(*cell)
+    scale = grid_map.pixels_per_unit()
+    radius = abs(problem.radius)
+    best, best_score = None, 0.0
+    steps = [i / 10 for i in range(1, 10)]
+    for tx in steps:
+        for ty in steps:
+            px, py = x0 + (x1 - x0) * tx, y0 + (y1 - y0) * ty
+            edge = min(px - x0, x1 - px, py - y0, y1 - py) * scale
+            centre = ((px - problem.cx) ** 2 + (py - problem.cy) ** 2) ** 0.5
+            score = min(edge - EDGE_CLEARANCE, abs(centre - radius) * scale - CIRCLE_CLEARANCE,
+                        centre * scale - DOT_CLEARANCE)
+            if score >= best_score:
+                best, best_score = (px, py), score
+    return best
+
+
+def classify(rgb):
+    for name, colour in list(MARK_COLOURS.items()) + [("white", WHITE)]:
+        if all(abs(a - b) <= TOLERANCE for a, b in zip(rgb, colour)):
+            return name
+    return "other #%02x%02x%02x" % rgb
+
+
+# --- The cases ---------------------------------------------------------------------------------
+
+
+def render(svg_path, png_path):
+    result = subprocess.run(["rsvg-convert", "-o", png_path, svg_path],
+                            capture_output=True, text=True, timeout=60)
+    if result.returncode != 0 or not os.path.exists(png_path):
+        raise Failure("rsvg-convert failed on %s (%d): %s"
+                      % (svg_path, result.returncode, result.stderr.strip()))
+    with open(png_path, "rb") as f:
+        return Image(f.read())
+
+
+def expected_marks(problem, case, cells):
+    """Each cell of the viewport's expected look: a mark's name, "unmarked", or None (unchecked)."""
+    accepted = [tuple(c) for c in case["accepted"]]
+    offending = case.get("offending")
+    unread = {tuple(c) for c in case.get("unread", [])}
+    missing = missing_cells(problem, accepted, cells)
+    expected = {}
+    for cell in cells:
+        if cell == offending:
+            expected[cell] = "offending"
+        elif cell in unread:
+            expected[cell] = None
+        elif cell in accepted:
+            expected[cell] = "accepted"
+        elif cell in missing:
+            expected[cell] = "missing"
+        else:
+            expected[cell] = "unmarked"
+    return expected
+
+
+def check_case(explain, folder, case, work):
+    name = case["name"]
+    paths = {f: os.path.join(folder, f) for f in ("input.txt", "output.txt", "answer.txt")}
+    for path in paths.values():
+        if not os.path.isfile(path):
+            raise Failure("no file %s" % path)
+    with open(paths["input.txt"]) as f:
+        problem = Problem(f.read())
+    svg_path = os.path.join(work, name + ".svg")
+    command = [explain, paths["input.txt"], paths["output.txt"], paths["answer.txt"],
+               "--svg", svg_path]
+    result = subprocess.run(command, capture_output=True, timeout=60,
+                            stdin=subprocess.DEVNULL)
+    if not os.path.isfile(svg_path) or os.path.getsize(svg_path) == 0:
+        raise Failure("%s wrote no picture (exit code %d)\nstdout: %s\nstderr: %s"
+                      % (" ".join(command), result.returncode,
+                         result.stdout.decode(errors="replace").strip(),
+                         result.stderr.decode(errors="replace").strip()))
+    print("  %s: exit code %d, %d bytes of SVG" % (name, result.returncode,
+                                                    os.path.getsize(svg_path)))
+    image = render(svg_path, os.path.join(work, name + ".png"))
+    grid_map = GridMap(svg_path, image)
+    print("  %s: viewport x %g..%g, y %g..%g, %dx%d px image"
+          % (name, grid_map.left, grid_map.right, grid_map.bottom, grid_map.top,
+             image.width, image.height))
+
+    # Only cells wholly inside the viewport are looked at.
+    left, right = math.ceil(grid_map.left), math.floor(grid_map.right)
+    bottom, top = math.ceil(grid_map.bottom), math.floor(grid_map.top)
+    cells = problem.cells_within(left, bottom, right, top)
+    expected = expected_marks(problem, case, cells)
+    required = [tuple(c) for c in case["accepted"]]
+    if case.get("offending"):
+        required.append(tuple(case["offending"]))
+    for cell in required:
+        if cell not in expected:
+            raise Failure("%s: cell %s lies outside the viewport" % (name, cell))
+
+    problems = []
+    counts = {}
+    for cell in cells:
+        mark = expected[cell]
+        if mark is None:
+            continue
+        point = sample_point(problem, grid_map, cell)
+        if point is None:
+            if mark != "unmarked":
+                problems.append("cell %s is too small to sample" % (cell,))
+            continue
+        column, row = grid_map.pixel(*point)
+        seen = classify(image.rgb(int(column), int(row)))
+        ok = seen == mark if mark != "unmarked" else seen not in MARK_COLOURS
+        counts[mark] = counts.get(mark, 0) + 1
+        if mark != "unmarked" or not ok:
+            print("  %s: cell %s at (%g, %g), pixel (%d, %d): %s, %s %s"
+                  % (name, cell, point[0], point[1], column, row, seen,
+                     "expected" if ok else "EXPECTED", mark))
+        if not ok:
+            problems.append("cell %s shows %s, expected %s" % (cell, seen, mark))
+    print("  %s: %s" % (name, ", ".join("%d %s" % (n, m) for m, n in sorted(counts.items()))))
+
+    # With no pair left to the tool's choice, a colour no cell should have appears nowhere.
+    if not case.get("unread"):
+        absent = set(MARK_COLOURS) - {m for m in expected.values() if m}
+        found = {}
+        for (c, r), rgb in image.colours(*grid_map.area()).items():
+            seen = classify(rgb)
+            if seen in absent:
+                where, n = found.get(seen, ((c, r), 0))
+                found[seen] = (where, n + 1)
+        for mark, ((c, r), n) in sorted(found.items()):
+            problems.append("%d shades of the %s colour in the grid area, one at pixel (%d, %d)"
+                            % (n, mark, c, r))
+        print("  %s: grid area free of the colours of %s: %s"
+              % (name, ", ".join(sorted(absent)) or "-", "no" if found else "yes"))
+    if problems:
+        raise Failure("%s:\n    %s" % (name, "\n    ".join(problems)))
+
+
+# --- Self-tests of the reader ------------------------------------------------------------------
+
+
+def self_test_decoder():
+    generator = random.Random(1)
+    for channels in (3, 4):
+        width, height = 7, 11
+        pixels = bytearray(generator.randrange(256) for _ in range(width * height * channels))
+        png = encode_png(width, height, channels, pixels, [0, 1, 2, 3, 4])
+        decoded = decode_png(png)
+        if decoded != (width, height, channels, pixels):
+            raise Failure("the decoder misreads a %d-channel PNG with every filter" % channels)
+    print("self-test: PNG decoder reads RGB and RGBA with filter types 0-4")
+
+
+# Two hand-written pictures: one opaque, one with a transparent corner (RGB and RGBA from
+# rsvg-convert), both with a nested grid of y-up plane units, scaled unevenly.
+HAND_SVG = """<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="120" height="90" viewBox="0 0 240 180">
+{background}
+<svg id="grid" x="20" y="30" width="200" height="120" viewBox="-10 -20 20 30"
+     preserveAspectRatio="{ratio}">
+<rect x="-10" y="-20" width="10" height="15" fill="#43a047"/>
+<rect x="0" y="-20" width="10" height="15" fill="#e53935"/>
+<rect x="-10" y="-5" width="10" height="15" fill="#1e88e5"/>
+</svg>
+</svg>
+"""
+
+
+def self_test_rendering(work):
+    samples = [((-5, 12), "accepted"), ((5, 12), "offending"), ((-5, -2), "missing"),
+               ((5, -2), "white")]
+    variants = [('<rect width="240" height="180" fill="#ffffff"/>', "none"),
+                ("", "none"), ("", "xMidYMid meet")]
+    for index, (background, ratio) in enumerate(variants):
+        svg_path = os.path.join(work, "hand%d.svg" % index)
+        with open(svg_path, "w") as f:
+            f.write(HAND_SVG.format(background=background, ratio=ratio))
+        image = render(svg_path, os.path.join(work, "hand%d.png" % index))
+        grid_map = GridMap(svg_path, image)
+        for (px, py), mark in samples:
+            column, row = grid_map.pixel(px, py)
+            seen = classify(image.rgb(int(column), int(row)))
+            if seen != mark:
+                raise Failure("self-test: hand-made picture %d (%d channels, %s) shows %s at "
+                              "(%g, %g), expected %s" % (index, image.channels, ratio, seen,
+                                                         px, py, mark))
+        print("self-test: hand-made picture %d (%d channels, preserveAspectRatio %s) maps and "
+              "reads as drawn" % (index, image.channels, ratio))
+
+
+def main(argv):
+    self_only = argv[1:] == ["--self-test"]
+    if not self_only and len(argv) != 3:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    if shutil.which("rsvg-convert") is None:
+        print("SKIP: rsvg-convert not found (Debian package librsvg2-bin)")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="svg_pixels_") as work:
+        try:
+            self_test_decoder()
+            self_test_rendering(work)
+        except Failure as failure:
+            print("FAIL: %s" % failure)
+            return 1
+        if self_only:
+            print("PASS: self-tests")
+            return 0
+        explain = os.path.abspath(argv[1])
+        examples = argv[2]
+        if not (os.path.isfile(explain) and os.access(explain, os.X_OK)):
+            print("FAIL: the explain tool %s is not an executable file" % explain)
+            return 1
+        failures = []
+        for case in CASES:
+            print("%s:" % case["name"])
+            folder = os.path.join(examples, case["name"])
+            if "files" in case:
+                folder = os.path.join(work, case["name"])
+                os.makedirs(folder)
+                for file_name, text in case["files"].items():
+                    with open(os.path.join(folder, file_name), "w") as f:
+                        f.write(text)
+            try:
+                check_case(explain, folder, case, work)
+            except Failure as failure:
+                failures.append(str(failure))
+                print("  FAIL: %s" % failure)
+            except (OSError, subprocess.SubprocessError) as error:
+                failures.append("%s: %s" % (case["name"], error))
+                print("  FAIL: %s" % error)
+        if failures:
+            print("FAIL: %d of %d cases:\n%s" % (len(failures), len(CASES), "\n".join(failures)))
+            return 1
+        print("PASS: %d cases" % len(CASES))
+        return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
