@@ -47,3 +47,19 @@ function(checker_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# checker_e2e_test(name SOURCES... PROGRAMS...) builds a test that runs built programs as
+# processes: each program's path reaches it as the macro <PROGRAM>_PATH (upper case, "-" as "_"),
+# and the shipped examples' folder as EXAMPLES_DIR.
+function(checker_e2e_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PROGRAMS" ${ARGN})
+  checker_test(${name} SOURCES ${ARG_SOURCES}
+               LIBS cellcheck::process_runner cellcheck::testing)
+  target_compile_definitions(${name} PRIVATE EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+  foreach(program IN LISTS ARG_PROGRAMS)
+    string(TOUPPER "${program}" macro)
+    string(REPLACE "-" "_" macro "${macro}")
+    target_compile_definitions(${name} PRIVATE ${macro}_PATH="$<TARGET_FILE:${program}>")
+  endforeach()
+  add_dependencies(${name} ${ARG_PROGRAMS})
+endfunction()

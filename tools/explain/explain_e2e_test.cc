@@ -18,7 +18,7 @@ class ExplainTest : public testing::Test {
     RunOptions options;
     options.args = std::move(args);
     options.working_directory = dir_.path();
-    return run_process(EXPLAIN_PATH, options);
+    return run_process(CELLCHECK_EXPLAIN_PATH, options);
   }
   static std::string example(const std::string& name, const char* file) {
     return std::string(EXAMPLES_DIR) + "/" + name + "/" + file;
