@@ -270,6 +270,23 @@ std::string render_svg(const Picture& picture) {
     const std::int64_t x1 = std::max<std::int64_t>(cell->x, x_end);
     const std::int64_t y0 = std::min<std::int64_t>(cell->y, y_end);
     const std::int64_t y1 = std::max<std::int64_t>(cell->y, y_end);
+    const bool over_its_twin =
+        cell->mark == CellMark::Offending &&
+        std::any_of(picture.cells.begin(), picture.cells.end(), [&](const MarkedCell& other) {
+          return other.mark == CellMark::EarlierTwin && other.x == cell->x && other.y == cell->y;
+        });
+    if (over_its_twin) {
+      // A repeat names the same cell twice: the offending one is drawn inside its twin, so that
+      // both colours show.
+      const double inset_x = static_cast<double>(x1 - x0) / 5;
+      const double inset_y = static_cast<double>(y1 - y0) / 5;
+      svg += "<rect x=\"" + decimal(static_cast<double>(x0) + inset_x) + "\" y=\"" +
+             decimal(static_cast<double>(-y1) + inset_y) + "\" width=\"" +
+             decimal(static_cast<double>(x1 - x0) - 2 * inset_x) + "\" height=\"" +
+             decimal(static_cast<double>(y1 - y0) - 2 * inset_y) + "\" fill=\"" +
+             mark_colour(cell->mark) + "\"/>\n";
+      continue;
+    }
     svg += "<rect x=\"" + integer(x0) + "\" y=\"" + integer(-y1) + "\" width=\"" +
            integer(x1 - x0) + "\" height=\"" + integer(y1 - y0) + "\" fill=\"" +
            mark_colour(cell->mark) + "\"/>\n";

@@ -44,13 +44,13 @@ DOT_CLEARANCE = 6.0
 
 # The examples (all on 2x3 cells, radius 3 around (5, 4)), plus cases written here. For each: the
 # pairs the check accepted, in order; the offending pair, if any; pairs after the fault whose
-# drawing is the tool's choice (not checked). A repeated cell is its own earlier twin, drawn in the
-# offending colour. Missing cells are not listed: they follow from the problem (see missing_cells).
+# drawing is the tool's choice (not checked). A repeated cell is its own earlier twin. Missing cells are not listed: they follow from the problem (see missing_cells).
 CASES = [
     {"name": "accepted", "accepted": [(4, 3), (6, 3), (2, 3)]},
     {"name": "wrong-order", "accepted": [(6, 3)], "offending": (4, 3), "unread": [(2, 3)]},
     {"name": "beyond-radius", "accepted": [(4, 3), (6, 3)], "offending": (0, 0)},
-    {"name": "repeated-cell", "accepted": [(4, 3), (6, 3)], "offending": (6, 3)},
+    # Its offending pair is drawn inside its earlier twin: red in the middle, orange at the rim.
+    {"name": "repeated-cell", "accepted": [(4, 3), (6, 3)], "offending": (6, 3), "twin": (6, 3)},
     {"name": "too-few", "accepted": [(4, 3), (6, 3)]},
     {"name": "trailing-data", "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
     # Too few, with a gap: (6, 0) lies at 2, so the cells at 1 not listed are missing.
@@ -441,9 +441,21 @@ def check_case(explain, folder, case, work):
             problems.append("cell %s shows %s, expected %s" % (cell, seen, mark))
     print("  %s: %s" % (name, ", ".join("%d %s" % (n, m) for m, n in sorted(counts.items()))))
 
+    # The earlier twin shows at the rim of the repeated cell, a tenth of the way in from a corner.
+    if case.get("twin"):
+        x0, y0, x1, y1 = problem.rectangle(*case["twin"])
+        column, row = grid_map.pixel(x0 + (x1 - x0) * 0.08, y0 + (y1 - y0) * 0.08)
+        seen = classify(image.rgb(int(column), int(row)))
+        print("  %s: rim of cell %s, pixel (%d, %d): %s" % (name, case["twin"], column, row, seen))
+        if seen != "earlier twin":
+            problems.append("the rim of cell %s shows %s, expected earlier twin"
+                            % (case["twin"], seen))
+
     # With no pair left to the tool's choice, a colour no cell should have appears nowhere.
     if not case.get("unread"):
         absent = set(MARK_COLOURS) - {m for m in expected.values() if m}
+        if case.get("twin"):
+            absent.discard("earlier twin")
         found = {}
         for (c, r), rgb in image.colours(*grid_map.area()).items():
             seen = classify(rgb)
