@@ -40,8 +40,10 @@ std::string console_line(int code, const std::string& comment) {
 
 class ContribTest : public testing::Test {
  protected:
+  // The PATH holds the build folder alone: a cellcheck installed on the machine must never stand
+  // in for the one under test (the wrappers need nothing but their shell's builtins).
   RunResult wrap(const Convention& convention, std::vector<std::string> args,
-                 const std::string& path = build_folder() + ":/usr/bin:/bin") {
+                 const std::string& path = build_folder()) {
     RunOptions options;
     options.args = std::move(args);
     options.environment = {"LC_ALL=C.UTF-8", "PATH=" + path};
@@ -109,8 +111,9 @@ TEST_F(ContribTest, ArgumentsMissingOrNoCheckerAreACheckFailure) {
               console_line(4,
                            "Программа должна запускаться с параметрами: <INPUT-FILE> "
                            "<OUTPUT-FILE> <ANSWER-FILE> [<Result_File>]"));
+    ::mkdir(dir_.file("empty-bin").c_str(), 0755);
     const RunResult no_checker =
-        wrap(convention, {"in.txt", "out.txt", "ans.txt"}, "/nonexistent:/usr/bin:/bin");
+        wrap(convention, {"in.txt", "out.txt", "ans.txt"}, dir_.file("empty-bin"));
     EXPECT_EQ(no_checker.exit_code, convention.exit_codes[4]);
   }
 }

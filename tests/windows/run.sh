@@ -35,7 +35,8 @@ CELLCHECK_PROGRAMS_BUILD="$PWD/build-windows" \
 CELLCHECK_PROGRAM_SUFFIX=.exe \
 CELLCHECK_LAUNCHER="$wine64" \
 CELLCHECK_LAUNCHER_ENV="WINEPREFIX WINEDEBUG" \
-  ctest --test-dir build -L end_to_end -j "$jobs" --output-on-failure --timeout 600
+  ctest --test-dir build -L end_to_end -j "$jobs" --output-on-failure --timeout 600 \
+        --no-tests=error
 
 echo "== every example: result file bytes and exit codes of the .exe against the Linux checker's"
 mkdir -p "$examples_dir"

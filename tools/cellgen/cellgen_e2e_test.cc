@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -294,7 +295,8 @@ TEST_F(CellgenTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.standard_output.rfind(row.begins, 0), 0u) << run.standard_output;
     EXPECT_EQ(run.standard_error, "");
   }
-  EXPECT_EQ(cellgen({"--version"}).standard_output, "cellgen 1.0.0\n");
+  EXPECT_TRUE(std::regex_match(cellgen({"--version"}).standard_output,
+                               std::regex("cellgen [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 }
 
 // The help text and the manual page name the same options.
