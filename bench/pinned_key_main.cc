@@ -5,11 +5,11 @@
 
 #include "bench/pinned_key.h"
 #include "cellcheck/cell_check.h"
-#include "framework/forwarding_platform.h"
-#include "framework/no_destructor.h"
-#include "framework/os_platform.h"
-#include "framework/platform.h"
-#include "framework/start_check.h"
+#include "framework/platform/forwarding_platform.h"
+#include "framework/platform/no_destructor.h"
+#include "framework/platform/os_platform.h"
+#include "framework/platform/platform.h"
+#include "framework/protocols/result_file/start_check.h"
 
 namespace {
 

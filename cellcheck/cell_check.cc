@@ -8,11 +8,11 @@
 #include "cellcheck/distance_batch.h"
 #include "cellcheck/wrapping.h"
 #include "format/number_text.h"
-#include "framework/check_stream.h"
-#include "framework/pair_scan.h"
-#include "framework/platform.h"
-#include "framework/scan_path.h"
-#include "framework/verdict.h"
+#include "framework/input/check_stream.h"
+#include "framework/kernels/pair_scan.h"
+#include "framework/kernels/scan_path.h"
+#include "framework/platform/platform.h"
+#include "framework/report/verdict.h"
 
 namespace cellcheck {
 

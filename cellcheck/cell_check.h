@@ -1,7 +1,7 @@
 // The judgement of a contestant's cell list against the problem and the jury's cell count.
 #pragma once
 
-#include "framework/cp866.h"
+#include "framework/text/cp866.h"
 
 namespace cellcheck {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
-#include "framework/start_check.h"
+#include "framework/protocols/result_file/start_check.h"
 #include "testing/check_on_path.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "cellcheck/cell_distance.h"
-#include "framework/scan_path.h"
+#include "framework/kernels/scan_path.h"
 
 namespace cellcheck {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cellcheck/group_hash.h"
-#include "framework/large_pages.h"
-#include "framework/memory_reserve.h"
+#include "framework/input/memory_reserve.h"
+#include "framework/platform/large_pages.h"
 
 namespace cellcheck {
 namespace {

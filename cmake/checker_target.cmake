@@ -40,9 +40,45 @@ if(CHECKER_HAS_ALIGN_LOOPS)
   add_compile_options($<$<CONFIG:Release>:-falign-loops=32>)
 endif()
 
+# The warnings. No include folder: a target reaches a header only through a room it links (below).
 function(checker_options target)
   target_compile_options(${target} PRIVATE ${CHECKER_WARNINGS})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# checker_room(target [SOURCES...] [HEADERS...] [DEPENDS...] [PRIVATE_DEPENDS...]) makes a room:
+# a library of SOURCES (header-only without them) that exposes HEADERS (by default every .h of the
+# calling folder) and nothing else. Headers are included by their path in the tree
+# ("framework/input/check_stream.h"); each room's are linked, one by one, into a folder of the
+# build that holds that room's headers alone, and that folder is the only include folder the room
+# gives. A source therefore compiles only against its own room and the rooms it DEPENDS on: an
+# include that breaks the layering fails to compile. The alias is cellcheck::<target without
+# its cellcheck_ prefix>.
+function(checker_room target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  if(NOT ARG_HEADERS)
+    file(GLOB ARG_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  set(tree ${PROJECT_BINARY_DIR}/rooms/${target})
+  file(REMOVE_RECURSE ${tree})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(header IN LISTS ARG_HEADERS)
+    get_filename_component(header_folder ${tree}/${folder}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${header_folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${tree}/${folder}/${header} SYMBOLIC)
+  endforeach()
+  string(REGEX REPLACE "^cellcheck_" "" alias ${target})
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    checker_options(${target})
+    target_include_directories(${target} PUBLIC ${tree})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${tree})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+  endif()
+  add_library(cellcheck::${alias} ALIAS ${target})
 endfunction()
 
 # Programs a user runs land at the top of the build folder (build/cellcheck, build/cellgen).

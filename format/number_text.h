@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/text.h"
+#include "framework/text/text.h"
 
 namespace checker {
 

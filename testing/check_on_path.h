@@ -10,9 +10,9 @@
 
 #include "cellcheck/cell_check.h"
 #include "cellcheck/check_state.h"
-#include "framework/check_stream.h"
-#include "framework/scan_path.h"
-#include "framework/start_check.h"
+#include "framework/input/check_stream.h"
+#include "framework/kernels/scan_path.h"
+#include "framework/protocols/result_file/start_check.h"
 #include "testing/fake_platform.h"
 
 namespace checker_test {

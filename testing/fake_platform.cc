@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "framework/check_stream.h"
-#include "framework/validator_delivery.h"
-#include "framework/verdict.h"
+#include "framework/input/check_stream.h"
+#include "framework/protocols/problem_package/validator_delivery.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/report/report.h"
+#include "framework/report/verdict.h"
 
 namespace checker {
 namespace {
@@ -67,6 +69,9 @@ void reset_check_state() {
   answer_stream.close();
   result_file_name.clear();
   feedback_directory.reset();
+  // The checker's own protocol, as its start-up installs it, unless the test chose another: a
+  // test that reports without starting up reports that way.
+  if (installed_delivery() == nullptr) install_delivery(deliver_report);
 }
 
 }  // namespace

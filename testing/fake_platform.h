@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/platform.h"
+#include "framework/platform/platform.h"
 
 namespace checker {
 

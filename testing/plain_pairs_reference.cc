@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "framework/block_scan.h"
+#include "framework/input/block_scan.h"
 
 namespace checker {
 

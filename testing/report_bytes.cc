@@ -1,7 +1,7 @@
 #include "testing/report_bytes.h"
 
-#include "framework/cp866.h"
-#include "framework/result_file_delivery.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/text/cp866.h"
 
 namespace checker_test {
 

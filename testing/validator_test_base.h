@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "framework/report.h"
-#include "framework/result_file_delivery.h"
-#include "framework/validator_delivery.h"
+#include "framework/protocols/problem_package/validator_delivery.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/report/report.h"
 #include "testing/fake_platform.h"
 
 namespace checker_test {

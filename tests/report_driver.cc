@@ -3,11 +3,11 @@
 // the verdict with the comment held in the REPORT_COMMENT environment variable.
 #include <cstdlib>
 
-#include "framework/check_stream.h"
-#include "framework/os_platform.h"
-#include "framework/platform.h"
-#include "framework/start_check.h"
-#include "framework/verdict.h"
+#include "framework/input/check_stream.h"
+#include "framework/platform/os_platform.h"
+#include "framework/platform/platform.h"
+#include "framework/protocols/result_file/start_check.h"
+#include "framework/report/verdict.h"
 
 int main(int argc, char** argv) {
   using namespace checker;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/result_file_delivery.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
 #include "testing/terminal_screen.h"

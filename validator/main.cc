@@ -2,10 +2,10 @@
 // cell list as an output validator of the open problem-package format. The very same check runs;
 // only the start (the output on standard input) and the delivery of its report differ.
 #include "cellcheck/cell_check.h"
-#include "framework/os_platform.h"
-#include "framework/report.h"
-#include "framework/start_validation.h"
-#include "framework/validator_delivery.h"
+#include "framework/platform/os_platform.h"
+#include "framework/protocols/problem_package/start_validation.h"
+#include "framework/protocols/problem_package/validator_delivery.h"
+#include "framework/report/report.h"
 
 int main(int argc, char** argv) {
   checker::install_os_platform(argc, argv);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cellcheck/cell_check.h"
-#include "framework/start_check.h"
+#include "framework/protocols/result_file/start_check.h"
 #include "testing/fake_platform.h"
 
 namespace {

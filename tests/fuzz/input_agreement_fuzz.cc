@@ -13,7 +13,7 @@
 
 #include "cellcheck/cell_check.h"
 #include "cellcheck/check_state.h"
-#include "framework/start_check.h"
+#include "framework/protocols/result_file/start_check.h"
 #include "testing/fake_platform.h"
 #include "tools/cellgen/problem_reader.h"
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/check_stream.h"
+#include "framework/input/check_stream.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
 #include "testing/fake_platform.h"
 
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/check_stream.h"
-#include "framework/pair_scan.h"
-#include "framework/scan_path.h"
+#include "framework/input/check_stream.h"
+#include "framework/kernels/pair_scan.h"
+#include "framework/kernels/scan_path.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
 #include "testing/check_on_path.h"
 #include "testing/fake_platform.h"
 #include "testing/plain_pairs_reference.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/integer_syntax.h"
-#include "framework/token_scan.h"
+#include "framework/text/integer_syntax.h"
+#include "framework/text/token_scan.h"
 #include "tools/cellgen/file_error.h"
 
 namespace cellgen {

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "cellcheck/cell_check.h"
-#include "framework/forwarding_platform.h"
-#include "framework/no_destructor.h"
-#include "framework/os_platform.h"
-#include "framework/platform.h"
-#include "framework/report.h"
-#include "framework/start_check.h"
+#include "framework/platform/forwarding_platform.h"
+#include "framework/platform/no_destructor.h"
+#include "framework/platform/os_platform.h"
+#include "framework/platform/platform.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/protocols/result_file/start_check.h"
+#include "framework/report/report.h"
 #include "tools/explain/explanation.h"
 #include "tools/explain/picture.h"
 
@@ -94,7 +95,7 @@ explain::Options parse_options(std::span<char*> args) {
     }
   }
   std::fflush(stdout);
-  checker::end_process(report.exit_code);
+  checker::end_process(checker::result_file_exit_code(report, false));
 }
 
 }  // namespace

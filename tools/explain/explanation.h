@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/report.h"
+#include "framework/report/report.h"
 #include "tools/explain/picture.h"
 
 namespace explain {

@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "framework/char_set.h"
+#include "framework/text/char_set.h"
 
 namespace explain {
 

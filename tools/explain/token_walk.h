@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/platform.h"
+#include "framework/platform/platform.h"
 
 namespace explain {
 

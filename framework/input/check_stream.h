@@ -1,0 +1,161 @@
+// CheckStream: one of the checker's three files, read once with one byte of lookahead, turning
+// every fault it meets into a verdict charged to the contestant or to the jury by its role.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "framework/input/block_scan.h"
+#include "framework/input/finish_check.h"
+#include "framework/platform/platform.h"
+#include "framework/report/verdict.h"
+#include "framework/text/char_set.h"
+#include "framework/text/text.h"
+
+namespace checker {
+
+enum class StreamRole : std::uint8_t { InputFile = 0, OutputFile = 1, AnswerFile = 2 };
+
+class CheckStream final {
+ public:
+  // Bytes asked of the platform per read: large, so that reading costs one call per block.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
+
+  // Opens `file_name` and loads the first byte. An output file that cannot be opened is a
+  // PresentationError; an input or answer file that cannot be opened reads as empty. An open that
+  // failed for a reason of the machine (no descriptors or memory left) is a CheckerFailure
+  // "Невозможно открыть файл" for every role.
+  void open(const std::string& file_name, StreamRole role);
+
+  // Opens the process's standard input by the rules of open, as the file `shown_name` in
+  // comments. The stream has no path: there is no name to open it by again.
+  void open_standard_input(const Text& shown_name, StreamRole role);
+
+  // Closes the file; the stream then reads as exhausted and names no file. Errors are ignored.
+  void close();
+
+  unsigned char current() const { return current_; }
+  // Where `current` lies in the file: the number of bytes before it (the file's length once the
+  // stream has run to its physical end).
+  std::uint64_t position() const { return block_start_ + (next_ > 0 ? next_ - 1 : 0); }
+  const Text& name() const { return name_; }
+  // The file name as given, whole; empty when the stream names no file.
+  const std::string& path() const { return path_; }
+  // The file the stream opened (also after a read of it failed), or nothing when it did not open
+  // or the system cannot tell.
+  std::optional<FileIdentity> identity() const { return identity_; }
+
+  // Moves `current` to the next byte; at the physical end or at a byte 26, `current` becomes
+  // end_marker for good. A read error is a CheckerFailure through fail().
+  void advance() {
+    if (current_ == end_marker) return;
+    if (next_ == filled_ && !refill()) {
+      current_ = end_marker;
+      return;
+    }
+    // A byte 26 becomes end_marker here by being equal to it, and stays.
+    current_ = block_[next_++];
+  }
+
+  // Reports through finish_check: as `verdict` for the output file, and as CheckerFailure with
+  // " (name)" added for the input and answer files. Never returns.
+  [[noreturn]] void fail(Verdict verdict, const Text& comment) const;
+
+  // Passes over bytes of `set`.
+  void skip(const CharSet& set) {
+    if (current_ == end_marker || !set.contains(current_)) return;
+    // Within the loaded block first, keeping current_ and next_ out of the loop: a store to the
+    // byte current_ would make the compiler reload every other field after it.
+    const std::size_t at = first_outside(loaded(), next_, set);
+    if (at < filled_) {
+      current_ = block_[at];
+      next_ = at + 1;
+      return;
+    }
+    // The run of skipped bytes reaches the block's end: the next block the plain way.
+    next_ = filled_;
+    do advance();
+    while (set.contains(current_) && current_ != end_marker);
+  }
+
+  // Passes over blanks; true when the stream is then exhausted.
+  bool seek_end() {
+    skip(blank_set);
+    return at_end();
+  }
+
+  bool at_end() const { return current_ == end_marker; }
+
+  // Skips bytes of `before`, then collects 1 to 255 bytes up to a byte of `after` or the end of
+  // data, which stays in `current`. No token, or a longer one, is a PresentationError.
+  Text read_token(const CharSet& before, const CharSet& after);
+
+  // One blank-separated integer token; anything else is a PresentationError.
+  std::int32_t read_long() {
+    if (!at_end()) {
+      // current_ is block_[next_ - 1]: the scan starts there, and only a plain decimal that ends
+      // inside the block is taken; anything else is read the general way from current_.
+      if (const std::optional<ScannedDecimal> scanned = scan_plain_decimal(loaded(), next_ - 1)) {
+        current_ = block_[scanned->end];
+        next_ = scanned->end + 1;
+        return scanned->value;
+      }
+    }
+    return read_long_token();
+  }
+
+  // One integer token in -32768..32767; a larger value is a PresentationError.
+  std::int16_t read_short();
+
+  // For a scan that reads many tokens at once: the loaded block and the offset of `current` in
+  // it (an empty block once the stream is exhausted). resume_at then makes the byte at `offset`
+  // of the block current, as a read_long whose token that byte ended would have left it.
+  struct Unread {
+    std::span<const unsigned char> block;
+    std::size_t at = 0;
+  };
+  Unread unread() const { return at_end() ? Unread{} : Unread{loaded(), next_ - 1}; }
+  void resume_at(std::size_t offset) {
+    current_ = block_[offset];
+    next_ = offset + 1;
+  }
+
+ private:
+  // Takes the file that `opened` gave (or the failure to open it) as the stream's, by open's rules.
+  void take(Platform::Opened opened, const Text& name, StreamRole role);
+
+  // Loads the next block; false at the physical end of the file.
+  bool refill();
+
+  std::span<const unsigned char> loaded() const { return {block_.data(), filled_}; }
+
+  // read_long's general way: the whole integer syntax, and every fault it can report.
+  std::int32_t read_long_token();
+
+  // The next token's bytes, as read_token defines them: a view into the block when the token
+  // ends inside it (the usual case, with no copy), else collected byte by byte into `spill`.
+  std::string_view next_token(const CharSet& before, const CharSet& after, Text& spill);
+
+  unsigned char current_ = end_marker;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  std::uint64_t block_start_ = 0;  // the file offset of block_[0]
+  std::unique_ptr<ReadableFile> file_;
+  Text name_;
+  std::string path_;
+  std::optional<FileIdentity> identity_;
+  StreamRole role_ = StreamRole::InputFile;
+  alignas(64) std::array<unsigned char, kBlockSize> block_{};
+};
+
+extern CheckStream input_stream;
+extern CheckStream output_stream;
+extern CheckStream answer_stream;
+
+}  // namespace checker

@@ -1,0 +1,283 @@
+#include "framework/input/check_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/protocols/result_file/result_file_delivery.h"
+#include "testing/fake_platform.h"
+#include "testing/report_bytes.h"
+
+namespace checker {
+namespace {
+
+using checker_test::cp;
+using checker_test::result_file;
+using checker_test::result_file_cp;
+
+// A fake with one file of each role; the result file "res" receives every report.
+class StreamTest : public testing::Test {
+ protected:
+  void open(StreamRole role, std::string bytes, std::size_t bytes_per_read = 1 << 20) {
+    fake_.files[name_of(role)] = {std::move(bytes), std::nullopt, bytes_per_read};
+    result_file_name = "res";
+    stream_of(role).open(name_of(role), role);
+  }
+  static std::string name_of(StreamRole role) {
+    return role == StreamRole::InputFile    ? "in.txt"
+           : role == StreamRole::OutputFile ? "out.txt"
+                                            : "ans.txt";
+  }
+  static CheckStream& stream_of(StreamRole role) {
+    return role == StreamRole::InputFile    ? input_stream
+           : role == StreamRole::OutputFile ? output_stream
+                                            : answer_stream;
+  }
+  // Runs `body` to its report and returns the result file.
+  template <typename Body>
+  std::string report_of(Body body) {
+    EXPECT_NE(exit_code_of(body), -1) << "no report";
+    return fake_.written["res"];
+  }
+
+  FakePlatform fake_;
+};
+
+struct LongCase {
+  std::string token;
+  std::int32_t value;   // when comment is empty
+  std::string comment;  // the PresentationError comment in code page 866; empty when accepted
+};
+
+// The comment for a token that is not an integer, in code page 866.
+std::string not_integer(std::string_view token) {
+  return cp("PE Вместо \"") + std::string(token) + cp("\" ожидалось дл. целое");
+}
+
+TEST_F(StreamTest, ReadLongAcceptsAndRejectsTokens) {
+  const std::string max_token(255, '7');
+  const std::string zeros_255 = std::string(254, '0') + "5";
+  const std::vector<LongCase> cases = {
+      {"0", 0, ""},
+      {"-0", 0, ""},
+      {"+17", 17, ""},
+      {"-17", -17, ""},
+      {"2147483647", 2147483647, ""},
+      {"-2147483648", INT32_MIN, ""},
+      {"000000000000000000002147483647", 2147483647, ""},
+      {zeros_255, 5, ""},
+      {"$7fffffff", 2147483647, ""},
+      {"$FFFFFFFF", -1, ""},
+      {"$80000000", INT32_MIN, ""},
+      {"-$10", -16, ""},
+      {"+$aB", 171, ""},
+      {"$000000000001", 1, ""},
+      {"2147483648", 0, not_integer("2147483648")},
+      {"-2147483649", 0, not_integer("-2147483649")},
+      {"+2147483648", 0, not_integer("+2147483648")},
+      {"$100000000", 0, not_integer("$100000000")},
+      {"12abc", 0, not_integer("12abc")},
+      {"+", 0, not_integer("+")},
+      {"-", 0, not_integer("-")},
+      {"$", 0, not_integer("$")},
+      {"-$", 0, not_integer("-$")},
+      {"--5", 0, not_integer("--5")},
+      {"$g", 0, not_integer("$g")},
+      {"1$0", 0, not_integer("1$0")},
+      {"1\x0c"
+       "2",
+       0,
+       not_integer("1\x0c"
+                   "2")},
+      {"1\x0b"
+       "2",
+       0,
+       not_integer("1\x0b"
+                   "2")},
+      {"1\xe0", 0, not_integer("1\xe0")},  // bytes 128..255 are token bytes
+      {max_token, 0, not_integer(max_token)},
+      {std::string(256, '7'), 0, cp("PE Слишком длинная строка во входном файле")},
+  };
+  for (const LongCase& row : cases) {
+    SCOPED_TRACE(testing::PrintToString(row.token));
+    open(StreamRole::OutputFile, " \t\r\n" + row.token + "\r\n");
+    if (row.comment.empty()) {
+      EXPECT_EQ(output_stream.read_long(), row.value);
+      EXPECT_EQ(output_stream.current(), '\r') << "the ending byte stays current";
+    } else {
+      EXPECT_EQ(report_of([] { output_stream.read_long(); }), result_file_cp(3, row.comment));
+    }
+  }
+}
+
+TEST_F(StreamTest, ReadShortKeepsSixteenBits) {
+  open(StreamRole::OutputFile, "32767 -32768 $7FFF 32768");
+  EXPECT_EQ(output_stream.read_short(), 32767);
+  EXPECT_EQ(output_stream.read_short(), -32768);
+  EXPECT_EQ(output_stream.read_short(), 32767);
+  EXPECT_EQ(report_of([] { output_stream.read_short(); }),
+            result_file(3, "PE Слишком большое число (ожидалось целое)"));
+}
+
+TEST_F(StreamTest, ByteTwentySixEndsTheData) {
+  open(StreamRole::OutputFile,
+       "12 34\x1a"
+       "56");
+  EXPECT_EQ(output_stream.read_long(), 12);
+  EXPECT_EQ(output_stream.read_long(), 34);
+  EXPECT_TRUE(output_stream.at_end());
+  EXPECT_TRUE(output_stream.seek_end());
+  output_stream.advance();
+  EXPECT_EQ(output_stream.current(), end_marker);
+  EXPECT_EQ(report_of([] { output_stream.read_long(); }),
+            result_file(3, "PE Неожиданный конец файла"));
+}
+
+TEST_F(StreamTest, FileStartingWithByteTwentySixIsExhausted) {
+  open(StreamRole::OutputFile,
+       "\x1a"
+       "1 2");
+  EXPECT_TRUE(output_stream.at_end());
+}
+
+TEST_F(StreamTest, SeekEndPassesOnlyBlanks) {
+  open(StreamRole::OutputFile, "\r\n \t");
+  EXPECT_TRUE(output_stream.seek_end());
+  open(StreamRole::OutputFile, "\r\nx");
+  EXPECT_FALSE(output_stream.seek_end());
+  EXPECT_EQ(output_stream.current(), 'x');
+  open(StreamRole::OutputFile, "\x0c");  // form feed is not a blank
+  EXPECT_FALSE(output_stream.seek_end());
+}
+
+TEST_F(StreamTest, TokensReadTheSameAcrossBlockEdges) {
+  std::string bytes;
+  std::vector<std::int32_t> values;
+  for (std::int32_t v = -300; v < 300; v += 7) {
+    bytes += std::to_string(v) + (v % 2 == 0 ? " " : "\r\n\t");
+    values.push_back(v);
+  }
+  for (std::size_t per_read : {1u, 2u, 3u, 5u, 64u}) {
+    SCOPED_TRACE(per_read);
+    open(StreamRole::OutputFile, bytes, per_read);
+    for (std::int32_t v : values) ASSERT_EQ(output_stream.read_long(), v);
+    EXPECT_TRUE(output_stream.seek_end());
+  }
+}
+
+// Where the stream stands: the offset of `current`, across block edges and at the end.
+TEST_F(StreamTest, PositionIsTheOffsetOfTheCurrentByte) {
+  const std::string bytes = " 12  -345\r\n6 ";
+  for (std::size_t per_read : {1u, 2u, 5u, 100u}) {
+    SCOPED_TRACE(per_read);
+    open(StreamRole::OutputFile, bytes, per_read);
+    EXPECT_EQ(output_stream.position(), 0u);
+    EXPECT_EQ(output_stream.read_long(), 12);
+    EXPECT_EQ(output_stream.position(), 3u);  // the blank after 12
+    EXPECT_EQ(output_stream.read_long(), -345);
+    EXPECT_EQ(output_stream.position(), 9u);  // the carriage return
+    EXPECT_EQ(output_stream.read_long(), 6);
+    EXPECT_EQ(output_stream.position(), 12u);
+    EXPECT_TRUE(output_stream.seek_end());
+    EXPECT_EQ(output_stream.position(), bytes.size());
+  }
+}
+
+TEST_F(StreamTest, TokenOf255BytesSpanningBlocksIsWhole) {
+  open(StreamRole::OutputFile, std::string(254, '0') + "9 1", 10);
+  EXPECT_EQ(output_stream.read_long(), 9);
+  EXPECT_EQ(output_stream.read_long(), 1);
+}
+
+struct BlameCase {
+  StreamRole role;
+  std::string bytes;
+  int code;
+  std::string comment;
+};
+
+TEST_F(StreamTest, FaultsAreChargedByRole) {
+  const std::vector<BlameCase> cases = {
+      {StreamRole::OutputFile, "", 3, "PE Неожиданный конец файла"},
+      {StreamRole::OutputFile, "x", 3, "PE Вместо \"x\" ожидалось дл. целое"},
+      {StreamRole::InputFile, "", 4, "PE Неожиданный конец файла (in.txt)"},
+      {StreamRole::InputFile, "x", 4, "PE Вместо \"x\" ожидалось дл. целое (in.txt)"},
+      {StreamRole::AnswerFile, "\n\n", 4, "PE Неожиданный конец файла (ans.txt)"},
+      {StreamRole::AnswerFile, std::string(256, '1'), 4,
+       "PE Слишком длинная строка во входном файле (ans.txt)"},
+  };
+  for (const BlameCase& row : cases) {
+    SCOPED_TRACE(name_of(row.role) + " " + row.bytes);
+    open(row.role, row.bytes);
+    EXPECT_EQ(report_of([&] { stream_of(row.role).read_long(); }),
+              result_file(row.code, row.comment));
+  }
+}
+
+TEST_F(StreamTest, ReadShortRangeFaultInInputIsCheckerFailure) {
+  open(StreamRole::InputFile, "40000");
+  EXPECT_EQ(report_of([] { input_stream.read_short(); }),
+            result_file(4, "PE Слишком большое число (ожидалось целое) (in.txt)"));
+}
+
+TEST_F(StreamTest, MissingFiles) {
+  result_file_name = "res";
+  answer_stream.open("ans.txt", StreamRole::AnswerFile);  // no report yet: reads as empty
+  EXPECT_TRUE(answer_stream.at_end());
+  EXPECT_EQ(report_of([] { answer_stream.read_long(); }),
+            result_file(4, "PE Неожиданный конец файла (ans.txt)"));
+  EXPECT_EQ(report_of([] { output_stream.open("out.txt", StreamRole::OutputFile); }),
+            result_file(3, "PE Отсутствует файл out.txt"));
+}
+
+// No descriptors or memory left is the machine's fault, not the contestant's or the jury's.
+TEST_F(StreamTest, OpenFailuresOfTheMachineAreCheckerFailures) {
+  const std::vector<BlameCase> cases = {
+      {StreamRole::OutputFile, "", 4, "Невозможно открыть файл out.txt"},
+      {StreamRole::InputFile, "", 4, "Невозможно открыть файл in.txt (in.txt)"},
+      {StreamRole::AnswerFile, "", 4, "Невозможно открыть файл ans.txt (ans.txt)"},
+  };
+  for (const BlameCase& row : cases) {
+    SCOPED_TRACE(name_of(row.role));
+    const std::string name = name_of(row.role);
+    fake_.files[name] = {"12"};
+    fake_.open_faults[name] = Platform::OpenFailure::Environment;
+    result_file_name = "res";
+    EXPECT_EQ(report_of([&] { stream_of(row.role).open(name, row.role); }),
+              result_file(row.code, row.comment));
+  }
+}
+
+TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
+  const std::vector<BlameCase> cases = {
+      {StreamRole::OutputFile, "", 4, "Ошибка чтения out.txt"},
+      {StreamRole::InputFile, "", 4, "Ошибка чтения in.txt (in.txt)"},
+      {StreamRole::AnswerFile, "", 4, "Ошибка чтения ans.txt (ans.txt)"},
+  };
+  for (const BlameCase& row : cases) {
+    SCOPED_TRACE(name_of(row.role));
+    const std::string name = name_of(row.role);
+    fake_.files[name] = {"12 345 678", 5, 4};
+    result_file_name = "res";
+    CheckStream& stream = stream_of(row.role);
+    stream.open(name, row.role);
+    EXPECT_EQ(stream.read_long(), 12);
+    EXPECT_EQ(report_of([&] { stream.read_long(); }), result_file(row.code, row.comment));
+    EXPECT_TRUE(stream.at_end()) << "nothing of the failed read stays behind";
+  }
+}
+
+TEST_F(StreamTest, LongFileNameOpensWholeAndIsCutInComments) {
+  const std::string name = std::string(300, 'n');
+  fake_.files[name] = {"x"};
+  result_file_name = "res";
+  input_stream.open(name, StreamRole::InputFile);
+  EXPECT_EQ(input_stream.name().view(), name.substr(0, 255));
+  EXPECT_EQ(report_of([] { input_stream.read_long(); }),
+            result_file_cp(4, not_integer("x") + " (" + name));
+}
+
+}  // namespace
+}  // namespace checker

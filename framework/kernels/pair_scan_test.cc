@@ -1,0 +1,143 @@
+#include "framework/kernels/pair_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/kernels/scan_path.h"
+#include "testing/plain_pairs_reference.h"
+
+namespace checker {
+namespace {
+
+TEST(ScanPathTest, SaysWhichPathTheVectorisedRunTakes) {
+  std::printf("scan path: %s\n", std::string(scan_path_description()).c_str());
+  if (CHECKER_VECTOR_KERNELS && best_scan_path() == ScanPath::Scalar) {
+    GTEST_SKIP() << "this processor lacks AVX2/BMI2: the vectorised run ran the scalar path";
+  }
+  EXPECT_EQ(scan_path(), CHECKER_VECTOR_KERNELS ? ScanPath::Vector : ScanPath::Scalar);
+}
+
+TEST(ScanPathTest, CanBeForcedScalarAndBack) {
+  set_scan_path(ScanPath::Scalar);
+  EXPECT_EQ(scan_path(), ScanPath::Scalar);
+  set_scan_path(ScanPath::Vector);
+  EXPECT_EQ(scan_path(), best_scan_path());
+}
+
+#if CHECKER_VECTOR_KERNELS
+
+std::span<const unsigned char> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+struct Taken {
+  std::int32_t x;
+  std::int32_t y;
+  std::uint32_t end;
+  friend bool operator==(const Taken&, const Taken&) = default;
+};
+
+std::vector<Taken> scan(const std::string& block, std::size_t at, std::size_t most = 1000) {
+  PlainPairs pairs;
+  const std::size_t count = scan_plain_pairs(bytes_of(block), at, most, pairs);
+  std::vector<Taken> taken;
+  for (std::size_t i = 0; i < count; ++i) {
+    taken.push_back({pairs.firsts[i], pairs.seconds[i], pairs.ends[i]});
+  }
+  return taken;
+}
+
+std::vector<Taken> scan_reference(const std::string& text, std::size_t at, std::size_t most) {
+  std::vector<Taken> taken;
+  for (const ReferencePair& pair : reference_plain_pairs(bytes_of(text), at, most)) {
+    taken.push_back({pair.x, pair.y, pair.end});
+  }
+  return taken;
+}
+
+class PairScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (best_scan_path() != ScanPath::Vector) {
+      GTEST_SKIP() << "this processor lacks AVX2/BMI2: the vectorised kernels cannot run";
+    }
+  }
+};
+
+struct PairCase {
+  std::string block;
+  std::size_t at;
+  std::vector<Taken> pairs;
+};
+
+TEST_F(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
+  const std::vector<PairCase> cases = {
+      {"1 2 ", 0, {{1, 2, 3}}},
+      {"  -17\t42\r\n", 0, {{-17, 42, 8}}},
+      {"x 5 6 ", 1, {{5, 6, 5}}},  // from the given offset on
+      {"0 -0 ", 0, {{0, 0, 4}}},
+      {"999999999 -999999999 ", 0, {{999999999, -999999999, 20}}},
+      {"1 2 3 4 5", 0, {{1, 2, 3}, {3, 4, 7}}},  // the third pair meets the block's end
+      {"1 2 3", 0, {{1, 2, 3}}},                 // an odd token out
+      {"1 2 3 4", 0, {{1, 2, 3}}},               // touching the end: declined
+      {"1 2 3 1000000000 ", 0, {{1, 2, 3}}},     // ten digits
+      {"1 2 3 04 ", 0, {{1, 2, 3}}},             // zero-padded
+      {"1 2 -05 4 ", 0, {{1, 2, 3}}},            // zero-padded after a minus
+      {"1 2 +3 4 ", 0, {{1, 2, 3}}},             // a plus sign
+      {"1 2 $F 4 ", 0, {{1, 2, 3}}},             // hexadecimal
+      {"1 2 3 4\x1a", 0, {{1, 2, 3}}},           // a byte 26 ends the data
+      {"1 2 3 4 \x1a", 0, {{1, 2, 3}, {3, 4, 7}}},
+      {"1 2 3 - ", 0, {{1, 2, 3}}},   // a lone minus
+      {"1 2 3 4- ", 0, {{1, 2, 3}}},  // a minus inside a token
+      {"1 2 3 --4 ", 0, {{1, 2, 3}}},
+      {"1 2 3\x0c 4 ", 0, {{1, 2, 3}}},  // form feed is a token byte
+      {std::string("1 2 3\0 4 ", 9), 0, {{1, 2, 3}}},
+      {"1 2 3 \xb1 ", 0, {{1, 2, 3}}},
+      {"   ", 0, {}},
+      {"", 0, {}},
+  };
+  for (const PairCase& c : cases) {
+    EXPECT_EQ(scan(c.block, c.at), c.pairs) << '"' << c.block << '"';
+    EXPECT_EQ(scan_reference(c.block, c.at, 1000), c.pairs) << '"' << c.block << '"';
+  }
+}
+
+TEST_F(PairScanTest, StopsAtTheCountAsked) {
+  EXPECT_EQ(scan("1 2 3 4 5 6 ", 0, 2), (std::vector<Taken>{{1, 2, 3}, {3, 4, 7}}));
+  EXPECT_EQ(scan("1 2 3 4 5 6 ", 0, 0), std::vector<Taken>{});
+}
+
+// Tokens across every 64-byte edge of the classification, at every offset from the start, and
+// tokens near the block's end: the same pairs as the scalar reading.
+TEST_F(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
+  std::string lines;
+  for (int i = 0; lines.size() < 3000; ++i) {
+    lines += std::to_string(i * 7919 % 1000003 - 500000) + (i % 3 == 0 ? "\r\n" : " ");
+    if (i % 5 == 0) lines += "\t ";
+  }
+  for (std::size_t at = 0; at < 70; ++at) {
+    for (std::size_t size : {lines.size(), lines.size() - 1, std::size_t{130}, std::size_t{127}}) {
+      const std::string block = lines.substr(0, size);
+      const std::size_t most = PlainPairs::kMostPairs;
+      EXPECT_EQ(scan(block, at, most), scan_reference(block, at, most)) << at << " " << size;
+    }
+  }
+}
+
+TEST_F(PairScanTest, TakesAtMostAScansWorthOfPairs) {
+  std::string block;
+  for (int i = 0; i < 1000; ++i) block += "12 34\n";
+  const std::vector<Taken> taken = scan(block, 0);
+  ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
+  EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * 6 - 1);
+}
+
+#endif
+
+}  // namespace
+}  // namespace checker

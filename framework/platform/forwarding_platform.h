@@ -1,0 +1,52 @@
+// ForwardingPlatform: a platform that hands every call to another one. A program that needs the
+// operating system's platform with one thing changed (its arguments, its key) overrides just that.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "framework/platform/platform.h"
+
+namespace checker {
+
+class ForwardingPlatform : public Platform {
+ public:
+  explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
+
+  std::span<const std::string> arguments() const override { return inner_.arguments(); }
+  std::string display_name(const std::string& name) override { return inner_.display_name(name); }
+  Opened open_for_reading(const std::string& name) override {
+    return inner_.open_for_reading(name);
+  }
+  Opened open_standard_input() override { return inner_.open_standard_input(); }
+  std::optional<FileIdentity> identify_file(const std::string& name) override {
+    return inner_.identify_file(name);
+  }
+  std::string normal_path(const std::string& name) override { return inner_.normal_path(name); }
+  std::uint64_t random_key() override { return inner_.random_key(); }
+  bool replace_file(const std::string& name, std::string_view bytes,
+                    std::span<const FileIdentity> files_being_read) override {
+    return inner_.replace_file(name, bytes, files_being_read);
+  }
+  void prepare_console() override { inner_.prepare_console(); }
+  void set_console_colour(int palette_colour) override {
+    inner_.set_console_colour(palette_colour);
+  }
+  void write_console(std::string_view cp866_text) override { inner_.write_console(cp866_text); }
+  void write_console_line_end() override { inner_.write_console_line_end(); }
+  void write_standard_error(std::string_view bytes) override { inner_.write_standard_error(bytes); }
+  void sound_tone(int hertz, int milliseconds) override { inner_.sound_tone(hertz, milliseconds); }
+  [[noreturn]] void exit_process(int code) override {
+    inner_.exit_process(code);
+    std::abort();  // a virtual call is not known not to return
+  }
+
+ private:
+  Platform& inner_;
+};
+
+}  // namespace checker

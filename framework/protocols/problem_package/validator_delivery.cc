@@ -1,0 +1,90 @@
+#include "framework/protocols/problem_package/validator_delivery.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/input/check_stream.h"
+#include "framework/platform/platform.h"
+#include "framework/protocols/common/files_being_read.h"
+#include "framework/report/console.h"
+#include "framework/text/cp866.h"
+
+namespace checker {
+namespace {
+
+// Standard error, not the console: a testing system runs its validator with no terminal and
+// keeps what the validator writes there beside the judge error.
+void write_to_standard_error(std::string_view bytes) { platform().write_standard_error(bytes); }
+
+// False when the message cannot be written, or when `path` would be the input file, the answer
+// file or the file on standard input: by identity for those that exist and by name for an input
+// or answer file that does not (the write would create it).
+bool write_judge_message(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return false;
+  const std::span<const std::string> arguments = platform().arguments();
+  const std::span<const std::string> jury_files =
+      arguments.first(std::min<std::size_t>(arguments.size(), 2));
+  if (same_path_as_any(path, jury_files)) return false;
+  const std::vector<FileIdentity> identities = identities_being_read(jury_files);
+  // Nothing reads the streams any more: their descriptors go back first, so that a run that
+  // failed for want of one still has one for its message.
+  input_stream.close();
+  output_stream.close();
+  answer_stream.close();
+  return platform().replace_file(path, bytes, identities);
+}
+
+// The report that replaces any other when the judge message cannot be written: the result-file
+// failure, naming the file it could not write.
+Report judge_message_failure_report(const std::string& path) {
+  Report report = report_file_failure_report();
+  report.comment = report.comment + Text(" (") + Text(path) + Text(")");
+  return report;
+}
+
+}  // namespace
+
+int validator_exit_code(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Ok:
+      return validator_exit::accepted;
+    case Verdict::PartiallyCorrect:
+    case Verdict::WrongAnswer:
+    case Verdict::PresentationError:
+    case Verdict::ExtraOutput:
+      return validator_exit::rejected;
+    case Verdict::CheckerFailure:
+      break;
+  }
+  return validator_exit::judge_error;
+}
+
+std::string judge_message_path(std::string_view directory) {
+  if (directory.empty()) return {};
+  std::string path(directory);
+  if (!path.ends_with('/')) path.push_back('/');
+  return path + "judgemessage.txt";
+}
+
+std::string judge_message_bytes(const Report& report) {
+  return cp866_to_utf8(visible_text(report.name.view())) + "\n" +
+         cp866_to_utf8(visible_text(report.comment.view())) + "\n";
+}
+
+void deliver_judge_message(const Report& report) {
+  if (!feedback_directory) {
+    // Start-up did not get as far as the feedback directory (too few arguments).
+    write_to_standard_error(judge_message_bytes(report));
+    end_process(validator_exit::judge_error);
+  }
+  const std::string path = judge_message_path(*feedback_directory);
+  if (!write_judge_message(path, judge_message_bytes(report))) {
+    write_to_standard_error(judge_message_bytes(judge_message_failure_report(path)));
+    end_process(validator_exit::judge_error);
+  }
+  end_process(validator_exit_code(report.verdict));
+}
+
+}  // namespace checker
