@@ -5,7 +5,7 @@
 # The checker: the one installed beside this wrapper (share/cellcheck/contrib/ -> bin/), or the one
 # of the build folder that holds this copy (contrib/ -> the folder itself), else cellcheck on PATH.
 case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
-here=$(CDPATH= cd -- "$here" 2>/dev/null && pwd) || here=
+here=$(CDPATH='' cd -- "$here" 2>/dev/null && pwd) || here=
 case $here in
   */share/cellcheck/contrib) checker=${here%/share/cellcheck/contrib}/bin/cellcheck ;;
   */contrib) checker=${here%/contrib}/cellcheck ;;
