@@ -25,7 +25,8 @@ judge_error() {
 [ $# -ge 3 ] || judge_error "usage: ${0##*/} INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT"
 command -v "$checker" >/dev/null 2>&1 || judge_error "cellcheck: not found"
 
-# The result file in a folder of this run's own, removed however the run ends.
+# The result file in a folder of this run's own, removed when the run ends, also on a hang-up,
+# an interrupt or a termination signal.
 folder=$(mktemp -d "${TMPDIR:-/tmp}/cellcheck.XXXXXX" 2>/dev/null) ||
   judge_error "cellcheck: cannot make a private folder in ${TMPDIR:-/tmp}"
 trap 'rm -rf -- "$folder"' EXIT
