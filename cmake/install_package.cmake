@@ -3,11 +3,12 @@
 # where the programs are built for Windows.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The wrappers that speak other testing systems' exit-code conventions: shell scripts, so not
-# for Windows.
+# The wrappers that speak other testing systems' conventions (two of exit codes, one of a score
+# on standard output): shell scripts, so not for Windows.
 if(NOT WIN32)
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/checker-library-codes.sh
                    ${PROJECT_SOURCE_DIR}/contrib/codes-0-4-5-6-7.sh
+                   ${PROJECT_SOURCE_DIR}/contrib/ioi-style-comparator.sh
           DESTINATION ${CMAKE_INSTALL_DATADIR}/cellcheck/contrib)
 endif()
 
