@@ -34,7 +34,7 @@ class CellCheckTest : public testing::Test {
 };
 
 TEST_F(CellCheckTest, VerdictsEndToEnd) {
-  const std::vector<CheckCase> cases = end_to_end_cases();
+  const std::vector<CheckCase> cases = whole_check_cases();
   for (const CheckCase& row : cases) {
     SCOPED_TRACE(row.what);
     const RunResult with_file = check(row, true);

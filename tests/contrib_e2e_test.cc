@@ -56,7 +56,7 @@ class ContribTest : public testing::Test {
 
 TEST_F(ContribTest, EveryVerdictBecomesTheConventionsExitCode) {
   for (const Convention& convention : conventions()) {
-    for (const CheckCase& row : end_to_end_cases()) {
+    for (const CheckCase& row : whole_check_cases()) {
       SCOPED_TRACE(std::string(convention.script) + ": " + row.what);
       dir_.write("in.txt", row.input);
       dir_.write("out.txt", row.output);

@@ -73,7 +73,7 @@ class ValidatorTest : public testing::Test {
 
 TEST_F(ValidatorTest, VerdictsEndToEndFromAPipeAndFromAFile) {
   // The table's comments name the output file nowhere, so they hold here as they are.
-  for (const CheckCase& row : end_to_end_cases()) {
+  for (const CheckCase& row : whole_check_cases()) {
     for (const Feed feed : {Feed::Pipe, Feed::File}) {
       SCOPED_TRACE(std::string(row.what) + (feed == Feed::Pipe ? ", pipe" : ", file"));
       const RunResult run = validate(row, feed);

@@ -85,7 +85,7 @@ TEST_F(ExplainTest, FactsOfEveryExample) {
 }
 
 TEST_F(ExplainTest, SameVerdictAsTheCheckerOnEveryWholeCheck) {
-  for (const CheckCase& row : end_to_end_cases()) {
+  for (const CheckCase& row : whole_check_cases()) {
     SCOPED_TRACE(row.what);
     dir_.write("in.txt", row.input);
     dir_.write("out.txt", row.output);
