@@ -1,6 +1,6 @@
 // Byte helpers for tests: a string's bytes as the scanners take them, code page 866 from readable
-// UTF-8, and the result file that a report must give. The verdict names are written out here, never read from the checker's own table, so
-// a wrong table shows as a failing test.
+// UTF-8, and the result file that a report must give. The verdict names are written out here, never
+// read from the checker's own table, so a wrong table shows as a failing test.
 #pragma once
 
 #include <span>

@@ -52,8 +52,8 @@ TEST_F(CellCheckTest, VerdictsEndToEnd) {
 TEST_F(CellCheckTest, ShippedExamplesGiveTheVerdictsOfTheirTable) {
   for (const ShippedExample& example : shipped_examples()) {
     SCOPED_TRACE(example.folder);
-    const std::vector<std::string> files = {
-        example.file("input.txt"), example.file("output.txt"), example.file("answer.txt")};
+    const std::vector<std::string> files = {example.file("input.txt"), example.file("output.txt"),
+                                            example.file("answer.txt")};
     RunOptions options;
     options.args = files;
     options.with_terminal = true;

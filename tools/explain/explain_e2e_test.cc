@@ -82,15 +82,14 @@ TEST_F(ExplainTest, FactsOfEveryExample) {
     const auto row = std::find_if(cases.begin(), cases.end(),
                                   [&](const Facts& c) { return c.name == example.folder; });
     ASSERT_NE(row, cases.end()) << "no facts for the example";
-    const std::vector<std::string> files = {
-        example.file("input.txt"), example.file("output.txt"), example.file("answer.txt")};
+    const std::vector<std::string> files = {example.file("input.txt"), example.file("output.txt"),
+                                            example.file("answer.txt")};
     const RunResult explained = explain(files);
     RunOptions options;
     options.args = files;
     expect_same_verdict(run_process(CELLCHECK_PATH, options), explained);
     EXPECT_EQ(explained.exit_code, example.exit_code);
-    std::vector<std::string> facts = {"verdict: " + example.verdict,
-                                      "comment: " + example.comment};
+    std::vector<std::string> facts = {"verdict: " + example.verdict, "comment: " + example.comment};
     facts.insert(facts.end(), row->facts.begin(), row->facts.end());
     expect_facts(explained, facts);
   }
