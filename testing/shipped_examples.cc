@@ -35,7 +35,9 @@ std::vector<ShippedExample> shipped_examples() {
     const std::vector<std::string> fields = fields_of(line);
     if (fields.size() != 4 || fields[0].empty() || fields[3].size() != 1 || fields[3][0] < '0' ||
         fields[3][0] > '4') {
-      throw std::runtime_error(table + ": not folder, verdict, comment and exit code: " + line);
+      std::string what = table + ": not folder, verdict, comment and exit code: ";
+      what += line;
+      throw std::runtime_error(what);
     }
     rows.push_back({fields[0], fields[1], fields[2], fields[3][0] - '0'});
   }
