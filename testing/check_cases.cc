@@ -15,15 +15,17 @@ std::string one_distance_group(int n) {
 
 }  // namespace
 
-std::vector<CheckCase> end_to_end_cases() {
+std::vector<CheckCase> whole_check_cases() {
   const std::string grid = "2 3 3 5 4\n";  // centre cell (4, 3); radius² 9
   return {
       {"accepted", grid, "4 3\n6 3\n2 3\n", "3", 0, ""},
       {"tabs, CR LF, signs", "2\t3\t3\t5\t4", "+4\t3\r\n$6 +3\r\n2 $3\r\n", "$3", 0, ""},
+      {"hexadecimal and signs", grid, "+4 $3 $6 -$FFFFFFFD 2 3", "3", 0, ""},
       {"order", grid, "6 3\n4 3\n2 3\n", "3", 2, "Нарушен порядок"},
       {"repeat", grid, "4 3\n6 3\n6 3\n", "3", 2, " Точки повторились"},
+      {"a repeat in an earlier group is no repeat", grid, "4 3 6 3 4 3", "3", 2, "Нарушен порядок"},
       {"radius", grid, "4 3\n6 3\n0 0\n", "3", 2, "Расстояние больше $    3$"},
-      {"too few", grid, "4 3\n6 3\n \n", "3", 2, "Слишком мало точек"},
+      {"too few", grid, "4 3\n6 3 \r\n", "3", 2, "Слишком мало точек"},
       {"too many", grid, "4 3\n6 3\n2 3\n4 6\n", "3", 2, "лишние точки в файлах"},
       {"a lone letter after", grid, "4 3 6 3 2 3 x", "3", 2, "лишние точки в файлах"},
       {"byte 26 hides garbage", grid, "4 3 6 3 2 3\x1a garbage", "3", 0, ""},
@@ -33,6 +35,8 @@ std::vector<CheckCase> end_to_end_cases() {
       {"no cells expected, one given", grid, "4 3", "0", 2, "лишние точки в файлах"},
       {"x without y", grid, "4 3 6", "2", 3, "PE Неожиданный конец файла"},
       {"malformed token", grid, "4 3 6 three", "2", 3, "PE Вместо \"three\" ожидалось дл. целое"},
+      {"malformed token, a pair a line", grid, "4 3\n6 three\n2 3\n", "3", 3,
+       "PE Вместо \"three\" ожидалось дл. целое"},
       {"token of 256 bytes", grid, std::string(256, '1'), "1", 3,
        "PE Слишком длинная строка во входном файле"},
       {"negative radius", "2 3 -5 5 4", "4 3 20 20", "2", 2, "Расстояние больше $   -5$"},

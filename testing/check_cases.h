@@ -1,5 +1,6 @@
-// The table of whole checks that every program built on the check must agree with: each row
-// the three files and the report they must give. The files are named in.txt, out.txt and ans.txt.
+// The table of whole checks that every program built on the check must agree with, in process on
+// the fake platform and end to end: each row the three files and the report they must give. The
+// files are named in.txt, out.txt and ans.txt.
 #pragma once
 
 #include <vector>
@@ -8,6 +9,6 @@
 
 namespace checker_test {
 
-std::vector<CheckCase> end_to_end_cases();
+std::vector<CheckCase> whole_check_cases();
 
 }  // namespace checker_test

@@ -5,6 +5,10 @@
 
 namespace checker_test {
 
+std::span<const unsigned char> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
 std::string cp(std::string_view utf8) { return checker::utf8_to_cp866(utf8); }
 
 const char* verdict_name_utf8(int code) {

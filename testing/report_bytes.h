@@ -1,8 +1,9 @@
-// Byte helpers for tests: code page 866 from readable UTF-8, and the result file that a report
-// must give. The verdict names are written out here, never read from the checker's own table, so
-// a wrong table shows as a failing test.
+// Byte helpers for tests: a string's bytes as the scanners take them, code page 866 from readable
+// UTF-8, and the result file that a report must give. The verdict names are written out here, never
+// read from the checker's own table, so a wrong table shows as a failing test.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct CheckCase {
   int code;             // the verdict number in the result file
   std::string comment;  // UTF-8, with the file names the table's runs use
 };
+
+// The bytes of `text`, as a block the scanners read (valid while `text` lives unchanged).
+std::span<const unsigned char> bytes_of(const std::string& text);
 
 // The code page 866 bytes of UTF-8 text.
 std::string cp(std::string_view utf8);

@@ -7,6 +7,7 @@
 #include "testing/check_cases.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
+#include "testing/shipped_examples.h"
 #include "testing/terminal_screen.h"
 
 namespace checker_test {
@@ -34,7 +35,7 @@ class CellCheckTest : public testing::Test {
 };
 
 TEST_F(CellCheckTest, VerdictsEndToEnd) {
-  const std::vector<CheckCase> cases = end_to_end_cases();
+  const std::vector<CheckCase> cases = whole_check_cases();
   for (const CheckCase& row : cases) {
     SCOPED_TRACE(row.what);
     const RunResult with_file = check(row, true);
@@ -47,25 +48,26 @@ TEST_F(CellCheckTest, VerdictsEndToEnd) {
   }
 }
 
-TEST_F(CellCheckTest, ShippedExamplesGiveTheVerdictsTheReadmeLists) {
-  const std::vector<std::pair<std::string, std::string>> examples = {
-      {"accepted", "\x1b[92mok\x1b[39m  \n"},
-      {"wrong-order", "\x1b[91mWA Неверный ответ\x1b[39m Нарушен порядок \n"},
-      {"beyond-radius", "\x1b[91mWA Неверный ответ\x1b[39m Расстояние больше $    3$ \n"},
-      {"repeated-cell", "\x1b[91mWA Неверный ответ\x1b[39m  Точки повторились \n"},
-      {"too-few", "\x1b[91mWA Неверный ответ\x1b[39m Слишком мало точек \n"},
-      {"trailing-data", "\x1b[91mWA Неверный ответ\x1b[39m лишние точки в файлах \n"},
-      {"malformed-token",
-       "\x1b[91mPE Неверный формат вывода\x1b[39m PE Вместо \"three\" ожидалось дл. целое \n"},
-  };
-  for (const auto& [name, terminal] : examples) {
-    SCOPED_TRACE(name);
-    const std::string dir = std::string(EXAMPLES_DIR) + "/" + name + "/";
+// On a terminal, with a result file and without: the verdict and exit code of the examples' table.
+TEST_F(CellCheckTest, ShippedExamplesGiveTheVerdictsOfTheirTable) {
+  for (const ShippedExample& example : shipped_examples()) {
+    SCOPED_TRACE(example.folder);
+    const std::vector<std::string> files = {example.file("input.txt"), example.file("output.txt"),
+                                            example.file("answer.txt")};
     RunOptions options;
-    options.args = {dir + "input.txt", dir + "output.txt", dir + "answer.txt"};
+    options.args = files;
     options.with_terminal = true;
-    EXPECT_EQ(terminal_seen(run_process(CELLCHECK_PATH, options).terminal),
-              terminal_seen(terminal));
+    const RunResult shown = run_process(CELLCHECK_PATH, options);
+    const char* colour = example.exit_code == 0 ? "\x1b[92m" : "\x1b[91m";
+    EXPECT_EQ(terminal_seen(shown.terminal),
+              terminal_seen(colour + example.verdict + "\x1b[39m " + example.comment + " \n"));
+    EXPECT_EQ(shown.exit_code, example.exit_code);
+    std::remove(dir_.file("res.txt").c_str());
+    options.args.push_back(dir_.file("res.txt"));
+    options.with_terminal = false;
+    EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, example.exit_code == 4 ? 4 : 0);
+    EXPECT_EQ(result_file_written(), result_file(example.exit_code, example.comment));
+    EXPECT_EQ(verdict_name_utf8(example.exit_code), example.verdict);
   }
 }
 

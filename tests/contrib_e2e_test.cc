@@ -119,7 +119,7 @@ class ContribTest : public testing::Test {
 
 TEST_F(ContribTest, EveryVerdictBecomesTheConventionsExitCode) {
   for (const Convention& convention : conventions()) {
-    for (const CheckCase& row : end_to_end_cases()) {
+    for (const CheckCase& row : whole_check_cases()) {
       SCOPED_TRACE(std::string(convention.script) + ": " + row.what);
       write_case(row);
       const RunResult run = wrap(build_copy(convention.script), {"in.txt", "out.txt", "ans.txt"});
@@ -131,7 +131,7 @@ TEST_F(ContribTest, EveryVerdictBecomesTheConventionsExitCode) {
 
 // The correct output the system names second is the answer file; the contestant's comes third.
 TEST_F(ContribTest, TheComparatorScoresEveryVerdict) {
-  for (const CheckCase& row : end_to_end_cases()) {
+  for (const CheckCase& row : whole_check_cases()) {
     SCOPED_TRACE(row.what);
     write_case(row);
     const RunResult run = wrap(build_copy(kComparator), {"in.txt", "ans.txt", "out.txt"});
@@ -246,7 +246,7 @@ TEST_F(ContribTest, ArgumentsMissingOrNoCheckerAreACheckFailure) {
 // The comparator's result file goes to a folder of its own in TMPDIR; where none can be made,
 // the run is a judge error.
 TEST_F(ContribTest, TheComparatorNeedsAPrivateFolder) {
-  write_case(end_to_end_cases().front());
+  write_case(whole_check_cases().front());
   RunOptions options;
   options.args = {"in.txt", "ans.txt", "out.txt"};
   options.environment = {"LC_ALL=C.UTF-8", "TMPDIR=" + dir_.file("missing"),

@@ -17,17 +17,19 @@ import subprocess
 import sys
 import tempfile
 
-# What a judge must conclude for each example, and the two lines of its judge message.
-EXPECTED = {
-    "accepted": ("accepted", "ok", ""),
-    "wrong-order": ("rejected", "WA Неверный ответ", "Нарушен порядок"),
-    "beyond-radius": ("rejected", "WA Неверный ответ", "Расстояние больше $    3$"),
-    "repeated-cell": ("rejected", "WA Неверный ответ", " Точки повторились"),
-    "too-few": ("rejected", "WA Неверный ответ", "Слишком мало точек"),
-    "trailing-data": ("rejected", "WA Неверный ответ", "лишние точки в файлах"),
-    "malformed-token": ("rejected", "PE Неверный формат вывода",
-                        'PE Вместо "three" ожидалось дл. целое'),
-}
+
+def expected(examples):
+    """What a judge must conclude for each example, and the two lines of its judge message, from
+    the examples' table (folder, verdict, comment, the checker's exit code; one tab between)."""
+    rows = {}
+    table = pathlib.Path(examples) / "verdicts.tsv"
+    for line in table.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            folder, verdict, comment, exit_code = line.split("\t")
+            judged = {"0": "accepted", "4": "judge error"}.get(exit_code, "rejected")
+            rows[folder] = (judged, verdict, comment)
+    return rows
+
 
 # Flags a problem's `output_validator_args` may hold; the validator must ignore them.
 VALIDATOR_FLAGS = ["case_sensitive", "space_change_sensitive"]
@@ -53,9 +55,10 @@ def main(validator, examples):
         if actual != wanted:
             failures.append(f"{what}: got {actual!r}, expected {wanted!r}")
 
+    table = expected(examples)
     shipped = sorted(p.name for p in pathlib.Path(examples).iterdir() if p.is_dir())
-    expect("example folders", shipped, sorted(EXPECTED))
-    for name, (verdict, first_line, second_line) in EXPECTED.items():
+    expect("example folders", shipped, sorted(table))
+    for name, (verdict, first_line, second_line) in table.items():
         example = pathlib.Path(examples) / name
         with tempfile.TemporaryDirectory() as work:
             feedback = pathlib.Path(work) / "feedback"

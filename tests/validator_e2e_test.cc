@@ -13,6 +13,7 @@
 #include "testing/check_cases.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
+#include "testing/shipped_examples.h"
 
 namespace checker_test {
 namespace {
@@ -73,7 +74,7 @@ class ValidatorTest : public testing::Test {
 
 TEST_F(ValidatorTest, VerdictsEndToEndFromAPipeAndFromAFile) {
   // The table's comments name the output file nowhere, so they hold here as they are.
-  for (const CheckCase& row : end_to_end_cases()) {
+  for (const CheckCase& row : whole_check_cases()) {
     for (const Feed feed : {Feed::Pipe, Feed::File}) {
       SCOPED_TRACE(std::string(row.what) + (feed == Feed::Pipe ? ", pipe" : ", file"));
       const RunResult run = validate(row, feed);
@@ -86,32 +87,16 @@ TEST_F(ValidatorTest, VerdictsEndToEndFromAPipeAndFromAFile) {
 }
 
 TEST_F(ValidatorTest, ShippedExamplesGiveTheirVerdictsAndNothingOnTheTerminal) {
-  struct Case {
-    const char* example;
-    int exit_code;
-    const char* judge_message;
-  };
-  const std::vector<Case> cases = {
-      {"accepted", 42, "ok\n\n"},
-      {"wrong-order", 43, "WA Неверный ответ\nНарушен порядок\n"},
-      {"beyond-radius", 43, "WA Неверный ответ\nРасстояние больше $    3$\n"},
-      {"repeated-cell", 43, "WA Неверный ответ\n Точки повторились\n"},
-      {"too-few", 43, "WA Неверный ответ\nСлишком мало точек\n"},
-      {"trailing-data", 43, "WA Неверный ответ\nлишние точки в файлах\n"},
-      {"malformed-token", 43,
-       "PE Неверный формат вывода\nPE Вместо \"three\" ожидалось дл. целое\n"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.example);
-    const std::string example = std::string(EXAMPLES_DIR) + "/" + row.example + "/";
+  for (const ShippedExample& example : shipped_examples()) {
+    SCOPED_TRACE(example.folder);
     RunOptions options;
-    options.standard_input_file = example + "output.txt";
+    options.standard_input_file = example.file("output.txt");
     options.with_terminal = true;
     std::remove(dir_.file("feedback/judgemessage.txt").c_str());
-    const RunResult run =
-        this->run({example + "input.txt", example + "answer.txt", dir_.file("feedback")}, options);
-    EXPECT_EQ(run.exit_code, row.exit_code);
-    EXPECT_EQ(judge_message_written(), row.judge_message);
+    const RunResult run = this->run(
+        {example.file("input.txt"), example.file("answer.txt"), dir_.file("feedback")}, options);
+    EXPECT_EQ(run.exit_code, validator_exit(example.exit_code));
+    EXPECT_EQ(judge_message_written(), example.verdict + "\n" + example.comment + "\n");
     EXPECT_EQ(run.terminal, "") << "no terminal report, no colour, no bell";
     EXPECT_EQ(run.standard_output, "");
     EXPECT_EQ(run.standard_error, "");

@@ -10,6 +10,7 @@
 
 #include "framework/kernels/scan_path.h"
 #include "testing/plain_pairs_reference.h"
+#include "testing/report_bytes.h"
 
 namespace checker {
 namespace {
@@ -31,9 +32,7 @@ TEST(ScanPathTest, CanBeForcedScalarAndBack) {
 
 #if CHECKER_VECTOR_KERNELS
 
-std::span<const unsigned char> bytes_of(const std::string& text) {
-  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
+using checker_test::bytes_of;
 
 struct Taken {
   std::int32_t x;

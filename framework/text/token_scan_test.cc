@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "testing/report_bytes.h"
+
 namespace checker {
 namespace {
 
-std::span<const unsigned char> bytes_of(const std::string& text) {
-  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
+using checker_test::bytes_of;
 
 const char* stop_name(TokenStop stop) {
   switch (stop) {

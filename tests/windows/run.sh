@@ -43,20 +43,25 @@ mkdir -p "$examples_dir"
 # Exit code of one run, detached from any terminal (the report then goes to standard error).
 exit_code_of() { setsid -w "$@" </dev/null >/dev/null 2>&1 && echo 0 || echo $?; }
 differences=0
-for dir in examples/*/; do
-  example="$(basename "$dir")"
+checked=0
+# The examples' table: each folder with the checker's exit code without a result file.
+while read -r example expected; do
+  dir="examples/$example"
   files=("$dir/input.txt" "$dir/output.txt" "$dir/answer.txt")
+  checked=$((checked + 1))
   linux_named=$(exit_code_of build/cellcheck "${files[@]}" "$examples_dir/$example.linux")
   windows_named=$(exit_code_of "$wine64" build-windows/cellcheck.exe "${files[@]}" \
                   "$examples_dir/$example.windows")
   linux=$(exit_code_of build/cellcheck "${files[@]}")
   windows=$(exit_code_of "$wine64" build-windows/cellcheck.exe "${files[@]}")
   if cmp -s "$examples_dir/$example.linux" "$examples_dir/$example.windows" &&
-     [ "$linux_named" = "$windows_named" ] && [ "$linux" = "$windows" ]; then
+     [ "$linux_named" = "$windows_named" ] && [ "$linux" = "$windows" ] &&
+     [ "$linux" = "$expected" ]; then
     echo "same: $example (exit codes $linux_named with a result file, $linux without)"
   else
-    echo "DIFFERENT: $example (exit codes $linux_named/$windows_named, $linux/$windows)"
+    echo "DIFFERENT: $example (exit codes $linux_named/$windows_named, $linux/$windows;" \
+         "the table's $expected)"
     differences=$((differences + 1))
   fi
-done
-[ "$differences" -eq 0 ]
+done < <(awk -F '\t' '!/^#/ && NF { print $1, $4 }' examples/verdicts.tsv)
+[ "$differences" -eq 0 ] && [ "$checked" -gt 0 ]

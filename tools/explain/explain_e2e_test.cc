@@ -2,12 +2,14 @@
 // them, on every shipped example and on the checker's table of whole checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "testing/check_cases.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
+#include "testing/shipped_examples.h"
 
 namespace checker_test {
 namespace {
@@ -19,9 +21,6 @@ class ExplainTest : public testing::Test {
     options.args = std::move(args);
     options.working_directory = dir_.path();
     return run_process(CELLCHECK_EXPLAIN_PATH, options);
-  }
-  static std::string example(const std::string& name, const char* file) {
-    return std::string(EXAMPLES_DIR) + "/" + name + "/" + file;
   }
 
   TempDir dir_;
@@ -42,50 +41,97 @@ void expect_same_verdict(const RunResult& checker, const RunResult& explained) {
   EXPECT_EQ(checker.standard_error, name + " " + comment + " \n");
 }
 
+// Lines an explanation must hold, in order.
+void expect_facts(const RunResult& explained, const std::vector<std::string>& facts) {
+  std::size_t from = 0;
+  for (const std::string& fact : facts) {
+    const std::size_t at = explained.standard_output.find(fact + "\n", from);
+    EXPECT_NE(at, std::string::npos) << "missing: " << fact << "\n" << explained.standard_output;
+    if (at != std::string::npos) from = at + fact.size();
+  }
+}
+
+struct Facts {
+  const char* name;  // an example's folder, or a row of the whole checks' table
+  std::vector<std::string> facts;
+};
+
+// Every shipped example: the verdict, comment and exit code of the examples' table, the
+// checker's own, and the facts behind them.
 TEST_F(ExplainTest, FactsOfEveryExample) {
-  struct Case {
-    const char* example;
-    std::vector<std::string> facts;  // lines the explanation must hold, in order
-  };
-  const std::vector<Case> cases = {
-      {"accepted", {"verdict: ok", "comment: ", "pairs: 3, all accepted"}},
+  const std::vector<Facts> cases = {
+      {"accepted", {"pairs: 11, all accepted"}},
       {"wrong-order",
-       {"comment: Нарушен порядок", "pair: 2", "at: line 2, column 1, byte 4", "cell: 4 3",
-        "distance: 0", "previous distance: 1", "radius squared: 9"}},
+       {"pair: 2", "at: line 2, column 1, byte 4", "cell: 4 3", "distance: 0",
+        "previous distance: 1", "radius squared: 9"}},
       {"beyond-radius",
-       {"comment: Расстояние больше $    3$", "pair: 3", "at: line 3, column 1, byte 8",
-        "cell: 0 0", "distance: 10", "previous distance: 1", "radius squared: 9"}},
+       {"pair: 11", "at: line 11, column 1, byte 40", "cell: 0 0", "distance: 10",
+        "previous distance: 9", "radius squared: 9"}},
       {"repeated-cell",
-       {"comment:  Точки повторились", "pair: 3", "at: line 3, column 1, byte 8", "cell: 6 3",
-        "distance: 1", "first listed: pair 2 at line 2, column 1, byte 4"}},
-      {"too-few", {"comment: Слишком мало точек", "pairs read: 2", "pairs expected: 3"}},
+       {"pair: 5", "at: line 5, column 1, byte 16", "cell: 6 3", "distance: 1",
+        "first listed: pair 4 at line 4, column 1, byte 12"}},
+      {"too-few", {"pairs read: 10", "pairs expected: 11"}},
       {"trailing-data",
-       {"comment: лишние точки в файлах", "trailing data at: line 4, column 1, byte 12",
-        "trailing bytes: \"4 6^J\""}},
-      {"malformed-token",
-       {"verdict: PE Неверный формат вывода", "token: \"three\"", "at: line 2, column 3, byte 6",
-        "pair: 2, its y"}},
+       {"trailing data at: line 12, column 1, byte 44", "trailing bytes: \"0 0^J\""}},
+      {"malformed-token", {"token: \"three\"", "at: line 4, column 3, byte 14", "pair: 4, its y"}},
   };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.example);
-    const std::vector<std::string> files = {example(row.example, "input.txt"),
-                                            example(row.example, "output.txt"),
-                                            example(row.example, "answer.txt")};
+  const std::vector<ShippedExample> examples = shipped_examples();
+  EXPECT_EQ(examples.size(), cases.size()) << "every example has its facts here";
+  for (const ShippedExample& example : examples) {
+    SCOPED_TRACE(example.folder);
+    const auto row = std::find_if(cases.begin(), cases.end(),
+                                  [&](const Facts& c) { return c.name == example.folder; });
+    ASSERT_NE(row, cases.end()) << "no facts for the example";
+    const std::vector<std::string> files = {example.file("input.txt"), example.file("output.txt"),
+                                            example.file("answer.txt")};
     const RunResult explained = explain(files);
     RunOptions options;
     options.args = files;
     expect_same_verdict(run_process(CELLCHECK_PATH, options), explained);
-    std::size_t from = 0;
-    for (const std::string& fact : row.facts) {
-      const std::size_t at = explained.standard_output.find(fact + "\n", from);
-      EXPECT_NE(at, std::string::npos) << "missing: " << fact << "\n" << explained.standard_output;
-      if (at != std::string::npos) from = at + fact.size();
-    }
+    EXPECT_EQ(explained.exit_code, example.exit_code);
+    std::vector<std::string> facts = {"verdict: " + example.verdict, "comment: " + example.comment};
+    facts.insert(facts.end(), row->facts.begin(), row->facts.end());
+    expect_facts(explained, facts);
+  }
+}
+
+// The same facts on short lists of three pairs, rows of the whole checks' table.
+TEST_F(ExplainTest, FactsOfThreePairLists) {
+  const std::vector<Facts> cases = {
+      {"accepted", {"verdict: ok", "comment: ", "pairs: 3, all accepted"}},
+      {"order",
+       {"comment: Нарушен порядок", "pair: 2", "at: line 2, column 1, byte 4", "cell: 4 3",
+        "distance: 0", "previous distance: 1", "radius squared: 9"}},
+      {"radius",
+       {"comment: Расстояние больше $    3$", "pair: 3", "at: line 3, column 1, byte 8",
+        "cell: 0 0", "distance: 10", "previous distance: 1", "radius squared: 9"}},
+      {"repeat",
+       {"comment:  Точки повторились", "pair: 3", "at: line 3, column 1, byte 8", "cell: 6 3",
+        "distance: 1", "first listed: pair 2 at line 2, column 1, byte 4"}},
+      {"too few", {"comment: Слишком мало точек", "pairs read: 2", "pairs expected: 3"}},
+      {"too many",
+       {"comment: лишние точки в файлах", "trailing data at: line 4, column 1, byte 12",
+        "trailing bytes: \"4 6^J\""}},
+      {"malformed token, a pair a line",
+       {"verdict: PE Неверный формат вывода", "token: \"three\"", "at: line 2, column 3, byte 6",
+        "pair: 2, its y"}},
+  };
+  const std::vector<CheckCase> rows = whole_check_cases();
+  for (const Facts& facts : cases) {
+    SCOPED_TRACE(facts.name);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const CheckCase& r) {
+      return std::string(r.what) == facts.name;
+    });
+    ASSERT_NE(row, rows.end()) << "no such row in the whole checks' table";
+    dir_.write("in.txt", row->input);
+    dir_.write("out.txt", row->output);
+    dir_.write("ans.txt", row->answer);
+    expect_facts(explain({"in.txt", "out.txt", "ans.txt"}), facts.facts);
   }
 }
 
 TEST_F(ExplainTest, SameVerdictAsTheCheckerOnEveryWholeCheck) {
-  for (const CheckCase& row : end_to_end_cases()) {
+  for (const CheckCase& row : whole_check_cases()) {
     SCOPED_TRACE(row.what);
     dir_.write("in.txt", row.input);
     dir_.write("out.txt", row.output);

@@ -42,24 +42,61 @@ EDGE_CLEARANCE = 3.0
 CIRCLE_CLEARANCE = 3.0
 DOT_CLEARANCE = 6.0
 
-# The examples (all on 2x3 cells, radius 3 around (5, 4)), plus cases written here. For each: the
-# pairs the check accepted, in order; the offending pair, if any; pairs after the fault whose
-# drawing is the tool's choice (not checked). A repeated cell is its own earlier twin. Missing cells are not listed: they follow from the problem (see missing_cells).
-CASES = [
-    {"name": "accepted", "accepted": [(4, 3), (6, 3), (2, 3)]},
-    {"name": "wrong-order", "accepted": [(6, 3)], "offending": (4, 3), "unread": [(2, 3)]},
-    {"name": "beyond-radius", "accepted": [(4, 3), (6, 3)], "offending": (0, 0)},
+# The cells of the examples' problem (2x3 cells, radius 3 around (5, 4)) by distance, as
+# cellgen lists them: the accepted example's output.
+ALL_CELLS = [(4, 3), (2, 3), (4, 0), (6, 3), (2, 0), (6, 0), (4, 6), (2, 6), (6, 6), (0, 3), (8, 3)]
+
+# For each case: the pairs the check accepted, in order; the offending pair, if any; pairs after
+# the fault whose drawing is the tool's choice (not checked). A repeated cell is its own earlier
+# twin. Missing cells are not listed: they follow from the problem (see missing_cells).
+# The shipped examples, by folder: every folder of the examples' table must have its marks here.
+EXAMPLE_MARKS = {
+    "accepted": {"accepted": ALL_CELLS},
+    "wrong-order": {"accepted": [(2, 3)], "offending": (4, 3), "unread": ALL_CELLS[2:]},
+    "beyond-radius": {"accepted": ALL_CELLS[:10], "offending": (0, 0)},
     # Its offending pair is drawn inside its earlier twin: red in the middle, orange at the rim.
-    {"name": "repeated-cell", "accepted": [(4, 3), (6, 3)], "offending": (6, 3), "twin": (6, 3)},
-    {"name": "too-few", "accepted": [(4, 3), (6, 3)]},
-    {"name": "trailing-data", "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
+    "repeated-cell": {"accepted": ALL_CELLS[:4], "offending": (6, 3), "twin": (6, 3),
+                      "unread": ALL_CELLS[4:]},
+    # The cell (4, 6) left out: missing.
+    "too-few": {"accepted": ALL_CELLS[:6] + ALL_CELLS[7:]},
+    "trailing-data": {"accepted": ALL_CELLS, "unread": [(0, 0)]},
+    "malformed-token": {"accepted": ALL_CELLS[:3]},
+}
+
+
+def three_pairs(output):
+    return {"input.txt": "2 3 3 5 4\n", "output.txt": output, "answer.txt": "3\n"}
+
+
+# Cases written here: lists of three pairs on the same problem, and too few with a gap.
+WRITTEN_CASES = [
+    {"name": "three-accepted", "files": three_pairs("4 3\n6 3\n2 3\n"),
+     "accepted": [(4, 3), (6, 3), (2, 3)]},
+    {"name": "three-wrong-order", "files": three_pairs("6 3\n4 3\n2 3\n"),
+     "accepted": [(6, 3)], "offending": (4, 3), "unread": [(2, 3)]},
+    {"name": "three-beyond-radius", "files": three_pairs("4 3\n6 3\n0 0\n"),
+     "accepted": [(4, 3), (6, 3)], "offending": (0, 0)},
+    {"name": "three-repeated-cell", "files": three_pairs("4 3\n6 3\n6 3\n"),
+     "accepted": [(4, 3), (6, 3)], "offending": (6, 3), "twin": (6, 3)},
+    {"name": "three-too-few", "files": three_pairs("4 3\n6 3\n"), "accepted": [(4, 3), (6, 3)]},
+    {"name": "three-trailing-data", "files": three_pairs("4 3\n6 3\n2 3\n4 6\n"),
+     "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
     # Too few, with a gap: (6, 0) lies at 2, so the cells at 1 not listed are missing.
-    {
-        "name": "too-few-with-gap",
-        "files": {"input.txt": "2 3 3 5 4\n", "output.txt": "4 3\n6 0\n", "answer.txt": "3\n"},
-        "accepted": [(4, 3), (6, 0)],
-    },
+    {"name": "too-few-with-gap", "files": three_pairs("4 3\n6 0\n"),
+     "accepted": [(4, 3), (6, 0)]},
 ]
+
+
+def cases(examples):
+    """The shipped examples in the order of their table (examples/verdicts.tsv), then the cases
+    written here."""
+    with open(os.path.join(examples, "verdicts.tsv"), encoding="utf-8") as f:
+        folders = [line.split("\t")[0] for line in f.read().splitlines()
+                   if line and not line.startswith("#")]
+    if sorted(folders) != sorted(EXAMPLE_MARKS):
+        raise Failure("the examples' table holds %s, the marks here %s"
+                      % (sorted(folders), sorted(EXAMPLE_MARKS)))
+    return [dict(EXAMPLE_MARKS[name], name=name) for name in folders] + WRITTEN_CASES
 
 
 class Failure(Exception):
@@ -547,7 +584,12 @@ def main(argv):
             print("FAIL: the explain tool %s is not an executable file" % explain)
             return 1
         failures = []
-        for case in CASES:
+        try:
+            all_cases = cases(examples)
+        except (Failure, OSError) as failure:
+            print("FAIL: %s" % failure)
+            return 1
+        for case in all_cases:
             print("%s:" % case["name"])
             folder = os.path.join(examples, case["name"])
             if "files" in case:
@@ -565,9 +607,10 @@ def main(argv):
                 failures.append("%s: %s" % (case["name"], error))
                 print("  FAIL: %s" % error)
         if failures:
-            print("FAIL: %d of %d cases:\n%s" % (len(failures), len(CASES), "\n".join(failures)))
+            print("FAIL: %d of %d cases:\n%s" % (len(failures), len(all_cases),
+                                                "\n".join(failures)))
             return 1
-        print("PASS: %d cases" % len(CASES))
+        print("PASS: %d cases" % len(all_cases))
         return 0
 
 
