@@ -6,8 +6,8 @@
 #   gzip       compressed as Debian wants manual pages and documents: gzip -9n, so the bytes hold
 #              neither a file name nor a time and two builds give the same file;
 #   crlf       the text with CR LF line ends, for Windows;
-#   html       a manual page rendered by mandoc (TOOL), its cross references linking the pages
-#              beside it;
+#   html       a manual page rendered by mandoc (TOOL), its references to the pages beside it
+#              linking them;
 #   copyright  a Debian copyright file in the machine-readable format: the header IN, whose
 #              @CHECKER_COPYRIGHT@ becomes LICENSE's copyright line, then LICENSE's terms as the
 #              License paragraph's text, so the licence is written in one place only.
@@ -29,7 +29,17 @@ elseif(MODE STREQUAL "crlf")
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${OUT} "${text}")
 elseif(MODE STREQUAL "html")
-  run_into_out(${TOOL} -T html -O man=%N.html ${IN})
+  # Run beside the page, mandoc links a reference to a page that lies there; any other (iconv(1))
+  # it leaves without a target, and those become plain text, as the ZIP holds no such page.
+  get_filename_component(folder ${IN} DIRECTORY)
+  execute_process(COMMAND ${TOOL} -T html "-Oman=%N.html;" ${IN} WORKING_DIRECTORY ${folder}
+                  OUTPUT_VARIABLE html RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${TOOL} ${IN}: ${status}")
+  endif()
+  string(REGEX REPLACE "<a class=\"Xr\" href=\"\">([^<]*)</a>" "<span class=\"Xr\">\\1</span>"
+         html "${html}")
+  file(WRITE ${OUT} "${html}")
 elseif(MODE STREQUAL "copyright")
   file(STRINGS ${LICENSE} lines)
   set(terms "")
