@@ -14,8 +14,8 @@ endif()
 # rendered) are made by the build under shipped/, by packaging/ship_file.cmake.
 set(CHECKER_SHIPPED ${PROJECT_BINARY_DIR}/shipped)
 set(CHECKER_SHIP_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/ship_file.cmake)
-# checker_ship(MODE SOURCE SHIPPED DESTINATION [DEFINES -DNAME=VALUE...] [DEPENDS FILE...]) makes
-# shipped/SHIPPED from SOURCE in one of the script's modes and installs it into DESTINATION.
+# checker_ship(mode source shipped destination [DEFINES -DNAME=VALUE...] [DEPENDS FILE...]) makes
+# shipped/<shipped> from <source> in one of the script's modes and installs it into <destination>.
 function(checker_ship mode source shipped destination)
   cmake_parse_arguments(ARG "" "" "DEFINES;DEPENDS" ${ARGN})
   set(out ${CHECKER_SHIPPED}/${shipped})
@@ -72,11 +72,13 @@ if(NOT WIN32)
   # cmake --install --strip).
   if(CMAKE_OBJCOPY)
     foreach(program IN LISTS checker_programs)
+      # Where the install put it: the prefix and DESTDIR as the install sees them.
+      set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/")
+      string(APPEND installed "$<TARGET_FILE_NAME:${program}>")
       install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
           execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                                  --remove-section=.note
-                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+                                  --remove-section=.note \"${installed}\"
                           COMMAND_ERROR_IS_FATAL ANY)
         endif()")
     endforeach()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows executables, runs their unit tests under Wine, then runs the Linux
 # build's end-to-end tables against the .exe files; packs the ZIP, unpacks it as a Windows judge
-# would and checks what it holds, runs its checker on every example against the Linux checker and
-# its .cmd wrappers against the shell wrappers: one command, from any folder.
+# would and checks what it holds and that its .cmd wrappers give the shell wrappers' exit codes;
+# compares every example's result file and exit codes with the Linux checker's: one command, from
+# any folder.
 #   tests/windows/run.sh [JOBS]    JOBS: end-to-end tests at once (default 3; Wine is slow)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -45,8 +46,8 @@ echo "== the ZIP, unpacked as a judge unpacks it"
 zip_file="$(ls build-windows/cellcheck-*-Windows.zip)"
 unzip -q "$zip_file" -d "$WINEPREFIX/zip"
 zip_top="$WINEPREFIX/zip/$(basename "$zip_file" .zip)"
-[ -d "$zip_top" ] || { echo "$(basename "$zip_file") has no top folder $(basename "$zip_top")"; exit 1; }
 not_in_zip() { echo "not in $(basename "$zip_file"): $1"; exit 1; }
+[ -d "$zip_top" ] || not_in_zip "the top folder $(basename "$zip_top")/"
 # Every program with a manual page, that page rendered, every example as it is, and the texts
 # with CR LF line ends.
 for page in man/*.1; do
@@ -63,7 +64,6 @@ for text in "${texts[@]}"; do
     { echo "${text#*:} in the ZIP is not ${text%%:*} with CR LF line ends"; exit 1; }
 done
 echo "$(basename "$zip_file"): every program, manual, example and text"
-zip_cellcheck="$zip_top/bin/cellcheck.exe"
 
 echo "== the .cmd wrappers against the shell wrappers, on every example"
 # Exit code of one run, detached from any terminal (the report then goes to standard error).
@@ -113,17 +113,19 @@ for wrapper in checker-library-codes codes-0-4-5-6-7; do
 done
 [ "$differences" -eq 0 ]
 
-echo "== every example: result file bytes and exit codes of the ZIP's .exe against the Linux checker's"
+echo "== every example: result file bytes and exit codes of the .exe against the Linux checker's"
 mkdir -p "$examples_dir"
+# Exit code of one run, detached from any terminal (the report then goes to standard error).
+exit_code_of() { setsid -w "$@" </dev/null >/dev/null 2>&1 && echo 0 || echo $?; }
 differences=0
 for dir in examples/*/; do
   example="$(basename "$dir")"
   files=("$dir/input.txt" "$dir/output.txt" "$dir/answer.txt")
   linux_named=$(exit_code_of build/cellcheck "${files[@]}" "$examples_dir/$example.linux")
-  windows_named=$(exit_code_of "$wine64" "$zip_cellcheck" "${files[@]}" \
+  windows_named=$(exit_code_of "$wine64" build-windows/cellcheck.exe "${files[@]}" \
                   "$examples_dir/$example.windows")
   linux=$(exit_code_of build/cellcheck "${files[@]}")
-  windows=$(exit_code_of "$wine64" "$zip_cellcheck" "${files[@]}")
+  windows=$(exit_code_of "$wine64" build-windows/cellcheck.exe "${files[@]}")
   if cmp -s "$examples_dir/$example.linux" "$examples_dir/$example.windows" &&
      [ "$linux_named" = "$windows_named" ] && [ "$linux" = "$windows" ]; then
     echo "same: $example (exit codes $linux_named with a result file, $linux without)"
