@@ -54,10 +54,12 @@ if(NOT WIN32)
   # The changelog names each release's version, as a changelog does: its latest entry must be
   # the project's version, or the package would describe another release.
   file(STRINGS ${checker_changelog} checker_latest_entry LIMIT_COUNT 1)
-  string(REPLACE "." "\\." checker_version_pattern "${PROJECT_VERSION}")
-  if(NOT checker_latest_entry MATCHES "^${PROJECT_NAME} \\(${checker_version_pattern}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog: its latest entry (${checker_latest_entry}) "
-                        "is not version ${PROJECT_VERSION}: add an entry for it at the top")
+  string(REGEX MATCH "^${PROJECT_NAME} \\(([^)]*)\\) " checker_latest_entry
+         "${checker_latest_entry}")
+  if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/debian/changelog: its latest entry is version "
+                        "'${CMAKE_MATCH_1}', the project's is ${PROJECT_VERSION}: add an entry "
+                        "for ${PROJECT_VERSION} at the top")
   endif()
   checker_ship(gzip ${checker_changelog} doc/changelog.gz ${CMAKE_INSTALL_DOCDIR})
   checker_ship(copyright ${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in doc/copyright

@@ -80,8 +80,10 @@ run_installed() {  # prefix (its bin/ holds the programs): each on an example
   local status=0
   "$1/bin/cellcheck-explain" "$example/input.txt" "$example/output.txt" "$example/answer.txt" \
     >"$work/explained.txt" </dev/null || status=$?
-  [ "$status" -eq 2 ] && grep -q '^comment: Нарушен порядок' "$work/explained.txt" ||
-    { echo "the installed cellcheck-explain from $1 gave another result ($status)"; exit 1; }
+  if [ "$status" -ne 2 ] || ! grep -q '^comment: Нарушен порядок' "$work/explained.txt"; then
+    echo "the installed cellcheck-explain from $1 gave another result (exit code $status)"
+    exit 1
+  fi
   "$1/bin/cellgen" --version >/dev/null
 }
 deb=$(ls "$work/one/build/"*.deb)
