@@ -82,8 +82,9 @@ function(checker_room target)
 endfunction()
 
 # Programs a user runs land at the top of the build folder (build/cellcheck, build/cellgen).
-# checker_program(target INSTALL) also installs it into bin/ with its manual page, man/<target>.1,
-# which a shipped program must have.
+# checker_program(target INSTALL) also installs it into bin/ and ships its manual page,
+# man/<target>.1, which a shipped program must have: cmake/install_package.cmake installs each
+# page in the form its package wants (compressed, or rendered for Windows).
 function(checker_program target)
   cmake_parse_arguments(ARG "INSTALL" "" "" ${ARGN})
   checker_options(${target})
@@ -94,7 +95,8 @@ function(checker_program target)
       message(FATAL_ERROR "${target} is installed but has no manual page ${page}")
     endif()
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set_property(GLOBAL APPEND PROPERTY CHECKER_INSTALLED_PROGRAMS ${target})
+    set_property(GLOBAL APPEND PROPERTY CHECKER_MANUAL_PAGES ${page})
   endif()
   # Windows: the same bytes as on Linux through standard output and files (framework/).
   if(TARGET cellcheck_binary_stdio)

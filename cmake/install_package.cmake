@@ -1,8 +1,6 @@
-# What `cmake --install` puts in place besides the programs and their manual pages (installed by
-# checker_program), and the packages CPack builds from that: a .deb and a .tar.gz on Linux, a .zip
+# What `cmake --install` puts in place besides the programs (installed by checker_program), and
+# the packages CPack builds from that: a .deb and a .tar.gz on Linux, a .zip
 # where the programs are built for Windows.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The wrappers that speak other testing systems' conventions (two of exit codes, one of a score
 # on standard output): shell scripts, so not for Windows.
 if(NOT WIN32)
@@ -12,16 +10,132 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/cellcheck/contrib)
 endif()
 
-set(CPACK_PACKAGE_NAME cellcheck)
+
+# Files a package ships in another form than the tree holds them (compressed, with CR LF,
+# rendered) are made by the build under shipped/, by packaging/ship_file.cmake.
+set(CHECKER_SHIPPED ${PROJECT_BINARY_DIR}/shipped)
+set(CHECKER_SHIP_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/ship_file.cmake)
+# checker_ship(mode source shipped destination [DEFINES -DNAME=VALUE...] [DEPENDS FILE...]) makes
+# shipped/<shipped> from <source> in one of the script's modes and installs it into <destination>.
+function(checker_ship mode source shipped destination)
+  cmake_parse_arguments(ARG "" "" "DEFINES;DEPENDS" ${ARGN})
+  set(out ${CHECKER_SHIPPED}/${shipped})
+  get_filename_component(folder ${out} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DIN=${source} -DOUT=${out} ${ARG_DEFINES}
+            -P ${CHECKER_SHIP_SCRIPT}
+    DEPENDS ${source} ${ARG_DEPENDS} ${CHECKER_SHIP_SCRIPT}
+    COMMENT "Shipping ${shipped}"
+    VERBATIM)
+  install(FILES ${out} DESTINATION ${destination})
+  set_property(GLOBAL APPEND PROPERTY CHECKER_SHIPPED_FILES ${out})
+endfunction()
+
+get_property(checker_pages GLOBAL PROPERTY CHECKER_MANUAL_PAGES)
+get_property(checker_programs GLOBAL PROPERTY CHECKER_INSTALLED_PROGRAMS)
+file(GLOB checker_documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+
+if(NOT WIN32)
+  # As Debian's rules want them: manual pages and documents compressed, a changelog (this is a
+  # native package, so changelog.gz), the licence as a machine-readable copyright file (which
+  # holds it whole, so LICENSE itself is not installed twice), and lintian's overrides, each
+  # with the reason it holds.
+  foreach(page IN LISTS checker_pages)
+    get_filename_component(name ${page} NAME)
+    checker_ship(gzip ${page} man1/${name}.gz ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  checker_ship(gzip ${PROJECT_SOURCE_DIR}/README.md doc/README.md.gz ${CMAKE_INSTALL_DOCDIR})
+  foreach(document IN LISTS checker_documents)
+    get_filename_component(name ${document} NAME)
+    checker_ship(gzip ${document} doc/docs/${name}.gz ${CMAKE_INSTALL_DOCDIR}/docs)
+  endforeach()
+
+  set(checker_changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+  # The changelog names each release's version, as a changelog does: its latest entry must be
+  # the project's version, or the package would describe another release.
+  file(STRINGS ${checker_changelog} checker_latest_entry LIMIT_COUNT 1)
+  string(REGEX MATCH "^${PROJECT_NAME} \\(([^)]*)\\) " checker_latest_entry
+         "${checker_latest_entry}")
+  if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/debian/changelog: its latest entry is version "
+                        "'${CMAKE_MATCH_1}', the project's is ${PROJECT_VERSION}: add an entry "
+                        "for ${PROJECT_VERSION} at the top")
+  endif()
+  checker_ship(gzip ${checker_changelog} doc/changelog.gz ${CMAKE_INSTALL_DOCDIR})
+  checker_ship(copyright ${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in doc/copyright
+               ${CMAKE_INSTALL_DOCDIR}
+               DEFINES -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+               DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME})
+
+  # A stripped program keeps the compiler's .comment section, which nothing reads: removed as
+  # Debian's own packaging removes it (dh_strip), when the install strips (cpack, or
+  # cmake --install --strip).
+  if(CMAKE_OBJCOPY)
+    foreach(program IN LISTS checker_programs)
+      # Where the install put it: the prefix and DESTDIR as the install sees them.
+      set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/")
+      string(APPEND installed "$<TARGET_FILE_NAME:${program}>")
+      install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+          execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                  --remove-section=.note \"${installed}\"
+                          COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+    endforeach()
+  endif()
+else()
+  # For a Windows judge, who unpacks the ZIP and opens what is at its top: README and LICENSE as
+  # text files with CR LF, the manual pages rendered to HTML, the examples, and beside the .exe
+  # files the exit-code wrappers as .cmd scripts (the shell wrappers above need a POSIX shell).
+  checker_ship(crlf ${PROJECT_SOURCE_DIR}/README.md README.txt .)
+  checker_ship(crlf ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt .)
+  foreach(document IN LISTS checker_documents)
+    get_filename_component(name ${document} NAME_WE)
+    checker_ship(crlf ${document} docs/${name}.txt docs)
+  endforeach()
+  find_program(CELLCHECK_MANDOC mandoc DOC "mandoc, which renders the manual pages to HTML")
+  foreach(page IN LISTS checker_pages)
+    get_filename_component(name ${page} NAME_WE)
+    if(CELLCHECK_MANDOC)
+      checker_ship(html ${page} manuals/${name}.html manuals DEFINES -DTOOL=${CELLCHECK_MANDOC})
+    else()
+      message(WARNING "mandoc not found: the ZIP holds the manual pages unrendered")
+      install(FILES ${page} DESTINATION manuals)
+    endif()
+  endforeach()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+  foreach(wrapper checker-library-codes codes-0-4-5-6-7)
+    checker_ship(crlf ${PROJECT_SOURCE_DIR}/packaging/windows/${wrapper}.cmd bin/${wrapper}.cmd
+                 ${CMAKE_INSTALL_BINDIR})
+  endforeach()
+endif()
+
+get_property(checker_shipped_files GLOBAL PROPERTY CHECKER_SHIPPED_FILES)
+add_custom_target(shipped_files ALL DEPENDS ${checker_shipped_files})
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "cellcheck developers")
-set(CPACK_PACKAGE_CONTACT "cellcheck developers <cellcheck@localhost>")
+# Whoever builds the package answers for it: -DCELLCHECK_PACKAGE_MAINTAINER="Name <address>".
+set(CELLCHECK_PACKAGE_MAINTAINER "cellcheck developers <cellcheck@packages.invalid>"
+    CACHE STRING "The packages' maintainer: a name and a mail address")
+set(CPACK_PACKAGE_CONTACT "${CELLCHECK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Contest checker for the grid cells within a radius, in order of distance")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "cellcheck judges a contestant's list of grid cells within a radius of a centre point, "
-       "in order of non-decreasing distance, and reports one verdict with a comment in a result "
-       "file, on the terminal and through the exit code. cellcheck-validator speaks the output "
-       "validator interface of open problem packages; cellgen writes answers and correct outputs.")
+# Lines of at most 80 columns, as a package description is shown on a terminal.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "cellcheck judges a contestant's list of the grid cells that lie within a radius"
+       "of a centre point, in order of non-decreasing distance, and reports exactly one"
+       "verdict with a comment: in a result file, on the terminal and through the exit"
+       "code. A checker for a programming contest's testing system."
+       ""
+       "The package also holds cellcheck-validator, the same check as an output"
+       "validator of open problem packages; cellgen, which writes a test's answer and"
+       "a correct output; cellcheck-explain, which shows the jury the facts behind a"
+       "verdict and draws them; and wrappers for the exit codes of other testing"
+       "systems.")
 # A package carries the programs without their debug information.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -32,7 +146,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR DEB TGZ)
-  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 endif()

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the tree twice, from two copies in different folders, installs both and checks that the
-# installed files are byte for byte the same; then builds the packages, unpacks each into a fresh
-# root and runs the installed checker on a shipped example, and lints the manual pages.
+# installed files are byte for byte the same and in the form Debian wants them (manual pages and
+# documents compressed with gzip -9n, a changelog, a copyright file); lints the manual pages;
+# then builds the packages, holds the .deb to lintian, unpacks each package as a user would and
+# runs the installed programs on a shipped example.
 # Usage: tests/package/check_install.sh [WORK_DIR]   (a temporary folder by default)
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work="${1:-$(mktemp -d)}"
 mkdir -p "$work"
 echo "working in $work"
+command -v lintian >/dev/null || { echo "lintian is needed (apt-get install lintian)"; exit 1; }
 
 copy_tree() {  # the tracked files only, as a fresh clone has them
   mkdir -p "$2"
@@ -27,12 +30,28 @@ build_and_install "$work/one/src" "$work/one/build" "$work/one/root"
 build_and_install "$work/second-copy/tree" "$work/second-copy/out-of-tree" "$work/second-copy/root"
 
 echo "== installed files"
+root="$work/one/root/usr"
 (cd "$work/one/root" && find . -type f | sort)
-for program in cellcheck cellcheck-validator cellgen; do
-  test -x "$work/one/root/usr/bin/$program" || { echo "not installed: bin/$program"; exit 1; }
-  test -f "$work/one/root/usr/share/man/man1/$program.1" ||
-    { echo "not installed: man1/$program.1"; exit 1; }
+missing() { echo "not installed: $1"; exit 1; }
+same_as_gzip() {  # source, installed: the installed file is the source compressed by gzip -9n
+  cmp -s <(gzip -9n -c "$1") "$2" || { echo "$2 is not $1 compressed by gzip -9n"; exit 1; }
+}
+# Every manual page of the tree belongs to a program that is installed with it.
+for page in "$source_dir"/man/*.1; do
+  program="$(basename "$page" .1)"
+  test -x "$root/bin/$program" || missing "bin/$program"
+  test -f "$root/share/man/man1/$program.1.gz" || missing "man1/$program.1.gz"
+  same_as_gzip "$page" "$root/share/man/man1/$program.1.gz"
 done
+doc="$root/share/doc/cellcheck"
+same_as_gzip "$source_dir/README.md" "$doc/README.md.gz"
+same_as_gzip "$source_dir/packaging/debian/changelog" "$doc/changelog.gz"
+head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/' ||
+  { echo "$doc/copyright is not in the machine-readable format"; exit 1; }
+if find "$root/share/man" "$doc" -type f ! -name '*.gz' ! -name copyright | grep .; then
+  echo "uncompressed manual pages or documents (above)"
+  exit 1
+fi
 if ! diff -r "$work/one/root" "$work/second-copy/root"; then
   echo "two builds from different folders installed different bytes"
   exit 1
@@ -40,27 +59,45 @@ fi
 echo "two builds from different folders installed the same bytes"
 
 echo "== manual pages"
-for page in "$work/one/root/usr/share/man/man1/"*.1; do
-  mandoc -T lint -W warning "$page"
+# The source pages are linted; the installed, compressed ones are read as man reads them.
+mandoc -T lint -W warning "$source_dir"/man/*.1
+for page in "$root/share/man/man1/"*.1.gz; do
   man -l "$page" >/dev/null
+  program="$(basename "$page" .1.gz)"
+  MANPATH="$root/share/man" man "$program" | grep -q "$program" ||
+    { echo "man $program does not find the installed page"; exit 1; }
 done
+echo "every manual page is clean and found by man"
 
 echo "== packages"
 (cd "$work/one/build" && cpack >/dev/null)
 example="$source_dir/examples/wrong-order"
-run_installed() {  # root: the installed checker on an example, with a result file
-  "$1/usr/bin/cellcheck" "$example/input.txt" "$example/output.txt" "$example/answer.txt" \
+run_installed() {  # prefix (its bin/ holds the programs): each on an example
+  "$1/bin/cellcheck" "$example/input.txt" "$example/output.txt" "$example/answer.txt" \
     "$work/result.txt" </dev/null
   iconv -f CP866 -t UTF-8 "$work/result.txt" | grep -q '^.Check Comments = Нарушен порядок' ||
     { echo "the installed checker from $1 gave another result"; exit 1; }
-  "$1/usr/bin/cellgen" --version >/dev/null
+  local status=0
+  "$1/bin/cellcheck-explain" "$example/input.txt" "$example/output.txt" "$example/answer.txt" \
+    >"$work/explained.txt" </dev/null || status=$?
+  if [ "$status" -ne 2 ] || ! grep -q '^comment: Нарушен порядок' "$work/explained.txt"; then
+    echo "the installed cellcheck-explain from $1 gave another result (exit code $status)"
+    exit 1
+  fi
+  "$1/bin/cellgen" --version >/dev/null
 }
 deb=$(ls "$work/one/build/"*.deb)
+# Infos too: each one the package keeps is overridden, with its reason, in the package itself.
+lintian --fail-on error,warning,info --display-info "$deb"
+echo "$(basename "$deb"): lintian reports no error, warning or info"
 dpkg-deb -x "$deb" "$work/deb-root"
-run_installed "$work/deb-root"
+run_installed "$work/deb-root/usr"
 echo "$(basename "$deb"): unpacked and ran"
+# The tarball unpacks, as the README says, into one folder named as the archive.
 tarball=$(ls "$work/one/build/"*.tar.gz)
-mkdir -p "$work/tgz-root/usr"
-tar -xzf "$tarball" -C "$work/tgz-root/usr" --strip-components=1
-run_installed "$work/tgz-root"
-echo "$(basename "$tarball"): unpacked and ran"
+mkdir -p "$work/tgz"
+tar -xzf "$tarball" -C "$work/tgz"
+top="$(basename "$tarball" .tar.gz)"
+[ "$(ls "$work/tgz")" = "$top" ] || { echo "$(basename "$tarball") holds more than $top/"; exit 1; }
+run_installed "$work/tgz/$top"
+echo "$(basename "$tarball"): unpacked into $top/ and ran"
