@@ -33,7 +33,9 @@ struct FakeFile {
   std::size_t bytes_per_read;
 };
 
-enum class WriteFault { None, Create, Write, Close };
+// A fault of every file opened for writing: its open, a write (after half the bytes), its cut, or
+// its close (a failed close loses what was written, as a network file system's does).
+enum class WriteFault { None, Create, Write, Truncate, Close };
 
 class FakePlatform final : public Platform {
  public:
@@ -54,10 +56,16 @@ class FakePlatform final : public Platform {
   std::optional<FakeFile> standard_input;
   std::optional<OpenFailure> standard_input_fault;
   WriteFault write_fault = WriteFault::None;
+  // Names whose open for writing fails with this error number, whatever is there.
+  std::map<std::string, int> write_open_errors;
+  // Names that lead to a device (or a pipe): written in place, never cut, keeping every byte.
+  std::map<std::string, std::string> devices;
   std::uint64_t key = 0x0123456789ABCDEFULL;  // what random_key gives
 
-  // What replace_file wrote, by name (a failed write leaves the file empty).
+  // The regular files that writes made or changed, by name, with their bytes now.
   std::map<std::string, std::string> written;
+  // How many readers were open at each open for writing, in order.
+  std::vector<int> readers_open_at_each_write;
   // Console bytes with "[N]" where the colour was set to N, and the line end as "\n".
   std::string console;
   // What write_standard_error was given, as given.
@@ -73,8 +81,8 @@ class FakePlatform final : public Platform {
   std::optional<FileIdentity> identify_file(const std::string& name) override;
   std::string normal_path(const std::string& name) override;
   std::uint64_t random_key() override { return key; }
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override;
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override;
+  FileStatus remove_file(const std::string& name) override;
   void prepare_console() override {}
   void set_console_colour(int palette_colour) override {
     console += "[" + std::to_string(palette_colour) + "]";
@@ -88,6 +96,7 @@ class FakePlatform final : public Platform {
  private:
   // The name a file is known by in `files` or `written`, after following `links`.
   std::string resolved(const std::string& name) const;
+  bool exists(const std::string& resolved_name) const;
 
   Platform* previous_;
 };

@@ -28,10 +28,10 @@ class ForwardingPlatform : public Platform {
   }
   std::string normal_path(const std::string& name) override { return inner_.normal_path(name); }
   std::uint64_t random_key() override { return inner_.random_key(); }
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override {
-    return inner_.replace_file(name, bytes, files_being_read);
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
+    return inner_.open_for_writing(name, creation);
   }
+  FileStatus remove_file(const std::string& name) override { return inner_.remove_file(name); }
   void prepare_console() override { inner_.prepare_console(); }
   void set_console_colour(int palette_colour) override {
     inner_.set_console_colour(palette_colour);

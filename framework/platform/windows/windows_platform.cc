@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,17 +35,57 @@ DWORD transfer_size(std::size_t size) { return static_cast<DWORD>(std::min(size,
 
 bool valid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-// Writes all of `bytes`, retrying short writes. Returns false on failure.
-bool write_all(HANDLE handle, std::string_view bytes) {
+// The C library's error number for a Windows error code, for the failures a writer meets, so
+// that a message above the seam reads as on POSIX ("No space left on device").
+int error_number_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    case ERROR_DIRECTORY:
+      return EISDIR;
+    default:
+      return EIO;
+  }
+}
+
+// Writes all of `bytes`, retrying short writes. Returns 0, or the error number of the failure.
+int write_all(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data(), transfer_size(bytes.size()), &written, nullptr)) {
-      return false;
+      return error_number_of(GetLastError());
     }
-    if (written == 0) return false;
+    if (written == 0) return EIO;
     bytes.remove_prefix(written);
   }
-  return true;
+  return 0;
 }
 
 // The volume and the file index: one file, whatever name or link leads to it. Wine tells no
@@ -66,12 +107,6 @@ std::optional<FileIdentity> identity_of(HANDLE handle) {
   std::uint64_t index = 0;
   std::memcpy(&index, id.FileId.Identifier, sizeof index);
   return FileIdentity{id.VolumeSerialNumber, index};
-}
-
-// Whether two identities are one file. An unknown volume (0) matches any: a report wrongly
-// refused only fails the run, one written over a file being read loses that file.
-bool same_file(const FileIdentity& a, const FileIdentity& b) {
-  return a.inode == b.inode && (a.device == b.device || a.device == 0 || b.device == 0);
 }
 
 bool is_directory(HANDLE handle) {
@@ -132,6 +167,44 @@ Platform::Opened reader_for(HANDLE handle) {
   }
   return {std::make_unique<WindowsReadableFile>(handle), Platform::OpenFailure::NotReadable};
 }
+
+class WindowsWritableFile final : public WritableFile {
+ public:
+  explicit WindowsWritableFile(HANDLE handle)
+      : handle_(handle),
+        identity_(identity_of(handle)),
+        regular_(GetFileType(handle) == FILE_TYPE_DISK) {}
+  ~WindowsWritableFile() override {
+    if (valid(handle_)) CloseHandle(handle_);
+  }
+  WindowsWritableFile(const WindowsWritableFile&) = delete;
+  WindowsWritableFile& operator=(const WindowsWritableFile&) = delete;
+
+  std::optional<FileIdentity> identity() const override { return identity_; }
+  bool is_regular() const override { return regular_; }
+
+  FileStatus truncate() override {
+    if (SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !SetEndOfFile(handle_)) {
+      return {error_number_of(GetLastError())};
+    }
+    return {};
+  }
+
+  FileStatus write(std::string_view bytes) override { return {write_all(handle_, bytes)}; }
+
+  FileStatus close() override {
+    const bool closed = CloseHandle(handle_) != 0;
+    const DWORD error = GetLastError();
+    handle_ = INVALID_HANDLE_VALUE;
+    return {closed ? 0 : error_number_of(error)};
+  }
+
+ private:
+  HANDLE handle_;
+  std::optional<FileIdentity> identity_;
+  bool regular_;
+};
 
 // The command line after the program's name, as UTF-8. Taken from the system rather than from
 // main's argv, which holds the names in the ANSI code page and loses what it lacks.
@@ -238,36 +311,30 @@ class WindowsPlatform final : public Platform {
     return key;
   }
 
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override {
-    // Opened without truncating, so that a name that leads to a file being read can be refused
-    // with that file untouched; the identity is taken from the open file, leaving no gap between
-    // the check and the write.
-    const HANDLE file = CreateFileW(utf8_to_wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (!valid(file)) return false;
-    const std::optional<FileIdentity> identity = identity_of(file);
-    if (identity &&
-        std::any_of(files_being_read.begin(), files_being_read.end(),
-                    [&](const FileIdentity& read) { return same_file(read, *identity); })) {
-      CloseHandle(file);
-      return false;
-    }
-    const bool on_disk = GetFileType(file) == FILE_TYPE_DISK;
-    if (on_disk && !SetEndOfFile(file)) {
-      CloseHandle(file);
-      return false;
-    }
-    if (!write_all(file, bytes)) {
-      // A testing system must not parse a half-written verdict: leave the file empty.
-      if (on_disk) {
-        SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(file);
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
+    const std::wstring wide = utf8_to_wide(name);
+    DWORD disposition = OPEN_ALWAYS;
+    if (creation == Creation::OpenExisting) disposition = OPEN_EXISTING;
+    if (creation == Creation::CreateNew) disposition = CREATE_NEW;
+    // Others may go on reading the file, as on POSIX.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!valid(file)) {
+      const DWORD error = GetLastError();
+      // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: access denied, which is
+      // told as what it is.
+      const DWORD attributes = GetFileAttributesW(wide.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {nullptr, {EISDIR}};
       }
-      CloseHandle(file);
-      return false;
+      return {nullptr, {error_number_of(error)}};
     }
-    return CloseHandle(file) != 0;
+    return {std::make_unique<WindowsWritableFile>(file), {}};
+  }
+
+  FileStatus remove_file(const std::string& name) override {
+    if (!DeleteFileW(utf8_to_wide(name).c_str())) return {error_number_of(GetLastError())};
+    return {};
   }
 
   void prepare_console() override {
