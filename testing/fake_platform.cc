@@ -123,8 +123,14 @@ FakePlatform::~FakePlatform() {
 }
 
 std::string FakePlatform::resolved(const std::string& name) const {
-  const auto link = links.find(name);
-  return link == links.end() ? name : link->second;
+  std::string at = name;
+  // A chain of links, as far as it leads; a loop stops after going round once.
+  for (std::size_t hops = 0; hops <= links.size(); ++hops) {
+    const auto link = links.find(at);
+    if (link == links.end()) break;
+    at = link->second;
+  }
+  return at;
 }
 
 Platform::Opened FakePlatform::open_for_reading(const std::string& name) {
@@ -154,6 +160,12 @@ std::optional<FileIdentity> FakePlatform::identify_file(const std::string& name)
 
 std::string FakePlatform::normal_path(const std::string& name) {
   return (std::filesystem::path("/fake") / name).lexically_normal().string();
+}
+
+std::string FakePlatform::resolved_path(const std::string& name) {
+  return std::filesystem::path(resolved(std::filesystem::path(name).lexically_normal().string()))
+      .lexically_normal()
+      .string();
 }
 
 bool FakePlatform::exists(const std::string& resolved_name) const {

@@ -47,7 +47,8 @@ class FakePlatform final : public Platform {
 
   std::vector<std::string> args;
   std::map<std::string, FakeFile> files;
-  // Other names of a file (a hard link, another spelling): each leads to the file it maps to.
+  // Other names of a file (a symbolic or hard link, another spelling): each leads to the name it
+  // maps to, which may be another link, or no file at all (a dangling link).
   std::map<std::string, std::string> links;
   // Names whose open fails for this reason even where a file exists.
   std::map<std::string, OpenFailure> open_faults;
@@ -80,6 +81,8 @@ class FakePlatform final : public Platform {
   Opened open_standard_input() override;
   std::optional<FileIdentity> identify_file(const std::string& name) override;
   std::string normal_path(const std::string& name) override;
+  // The name that `links` lead to, in normal form but relative, as `files` and `written` know it.
+  std::string resolved_path(const std::string& name) override;
   std::uint64_t random_key() override { return key; }
   OpenedForWriting open_for_writing(const std::string& name, Creation creation) override;
   FileStatus remove_file(const std::string& name) override;

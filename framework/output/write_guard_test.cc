@@ -48,6 +48,20 @@ TEST(WriteGuardTest, ANameLeadsToAFileBeingReadInAnySpelling) {
   }
 }
 
+TEST(WriteGuardTest, ALinkNamesWhereItLeadsEvenWhereNothingIsThere) {
+  FakePlatform fake;
+  fake.links = {
+      {"dangling", "dir/ans"}, {"chain", "dangling"}, {"loop-a", "loop-b"}, {"loop-b", "loop-a"}};
+  const std::vector<FileBeingRead> files = {{"dir/ans", std::nullopt, true}};
+  for (const char* target : {"dangling", "chain", "./chain"}) {
+    SCOPED_TRACE(target);
+    EXPECT_TRUE(names_a_file_being_read(target, files));
+  }
+  EXPECT_FALSE(names_a_file_being_read("loop-a", files)) << "a loop leads nowhere";
+  const std::vector<FileBeingRead> by_link = {{"chain", std::nullopt, true}};
+  EXPECT_TRUE(names_a_file_being_read("dir/ans", by_link)) << "a file being read by a link";
+}
+
 TEST(WriteGuardTest, AFileBeingReadIsKnownByWhatItsNameLeadsTo) {
   FakePlatform fake;
   fake.files["ans"] = {"3"};

@@ -105,7 +105,9 @@ TEST(WriteInPlaceTest, AFileBeingReadIsRefusedAndLeftAlone) {
       {"the answer by its name", "ans", false},
       {"the answer by another spelling", "sub/../ans", false},
       {"a missing input file by its name", "./in", false},
-      {"the answer through a link", "link-to-ans", true},
+      {"the answer through a link", "link-to-ans", false},
+      {"a dangling link to the missing input", "dangling", false},
+      {"a chain of links that ends at the missing input", "link-to-dangling", false},
       {"the output, guarded by identity alone", "out", true},
       {"standard input, known by identity alone", "link-to-stdin", true},
   };
@@ -113,7 +115,10 @@ TEST(WriteInPlaceTest, AFileBeingReadIsRefusedAndLeftAlone) {
     SCOPED_TRACE(row.what);
     FakePlatform fake;
     fake.files = {{"ans", {"3"}}, {"out", {"4 3"}}, {"<standard input>", {"1"}}};
-    fake.links = {{"link-to-ans", "ans"}, {"link-to-stdin", "<standard input>"}};
+    fake.links = {{"link-to-ans", "ans"},
+                  {"link-to-stdin", "<standard input>"},
+                  {"dangling", "in"},
+                  {"link-to-dangling", "dangling"}};
     const std::vector<FileBeingRead> being_read = {
         {"in", std::nullopt, true},
         file_being_read("ans"),
@@ -127,6 +132,16 @@ TEST(WriteInPlaceTest, AFileBeingReadIsRefusedAndLeftAlone) {
     EXPECT_EQ(fake.files["ans"].bytes, "3");
     EXPECT_EQ(fake.files["out"].bytes, "4 3");
   }
+}
+
+// A dangling link that leads to no file being read is written through, as the system writes it:
+// the file it names is created.
+TEST(WriteInPlaceTest, ADanglingLinkElsewhereIsWrittenThrough) {
+  FakePlatform fake;
+  fake.links["res"] = "elsewhere";
+  const std::vector<FileBeingRead> being_read = {{"in", std::nullopt, true}};
+  EXPECT_FALSE(write_in_place("res", "verdict", being_read).has_value());
+  EXPECT_EQ(fake.written, (std::map<std::string, std::string>{{"elsewhere", "verdict"}}));
 }
 
 TEST(WriteInPlaceTest, AMissingOutputFileIsNoJuryFile) {

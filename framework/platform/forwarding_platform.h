@@ -27,6 +27,7 @@ class ForwardingPlatform : public Platform {
     return inner_.identify_file(name);
   }
   std::string normal_path(const std::string& name) override { return inner_.normal_path(name); }
+  std::string resolved_path(const std::string& name) override { return inner_.resolved_path(name); }
   std::uint64_t random_key() override { return inner_.random_key(); }
   OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
     return inner_.open_for_writing(name, creation);

@@ -107,6 +107,12 @@ class Platform {
   // spellings of one name compare equal without the file existing.
   virtual std::string normal_path(const std::string& name) = 0;
 
+  // `name` with every symbolic link on its way followed as far as they lead, a dangling last one
+  // too (to the name that a write through it would create), as an absolute path in normal form;
+  // where the system cannot tell, `name` made absolute and normal, its case kept. Names that lead
+  // to one place, existing or not, are equal.
+  virtual std::string resolved_path(const std::string& name) = 0;
+
   // 64 random bits from the system, different in every run.
   virtual std::uint64_t random_key() = 0;
 

@@ -153,6 +153,9 @@ std::string_view environment_value(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// The most symbolic links one name is followed through, as the kernel's own limit (MAXSYMLINKS).
+constexpr int kMostLinksFollowed = 40;
+
 // Hertz to the divisor of the PC's 1193180 Hz timer that the console's tone ioctl takes.
 constexpr int kTimerHertz = 1193180;
 
@@ -212,6 +215,26 @@ class PosixPlatform final : public Platform {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(name, error);
     return (error ? std::filesystem::path(name) : absolute).lexically_normal().string();
+  }
+
+  std::string resolved_path(const std::string& name) override {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // Every link that leads somewhere, in the folders and at the end; weakly_canonical leaves a
+    // dangling last link as a name that does not exist, and the loop follows it.
+    fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
+    for (int hops = 0; !error && hops < kMostLinksFollowed; ++hops) {
+      struct stat status {};
+      if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path.lexically_normal().string();
+      }
+      const fs::path target = fs::read_symlink(path, error);
+      if (error) break;
+      path =
+          fs::weakly_canonical(target.is_absolute() ? target : path.parent_path() / target, error);
+    }
+    // A loop of links, or a folder that may not be searched: the name as it is spelled.
+    return normal_path(name);
   }
 
   std::uint64_t random_key() override {

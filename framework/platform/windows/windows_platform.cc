@@ -296,6 +296,15 @@ class WindowsPlatform final : public Platform {
     return wide_to_utf8(normal);
   }
 
+  // A symbolic link needs a privilege to be made on Windows and is followed by every open: the
+  // name is taken as it is spelled (a link to an existing file is still told by its identity).
+  std::string resolved_path(const std::string& name) override {
+    std::error_code error;
+    const std::filesystem::path given(utf8_to_wide(name));
+    const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+    return wide_to_utf8((error ? given : absolute).lexically_normal().wstring());
+  }
+
   std::uint64_t random_key() override {
     std::array<unsigned char, 8> bytes{};
     if (BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
