@@ -2,10 +2,12 @@
 // validator's judge message, the explain tool's picture and the generator's output. Each table
 // is one rule, its rows the places, run against every program the rule applies to; the jury's
 // files must come out as they went in, whatever the run's verdict.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -40,6 +42,38 @@ const char* name_of(Program program) {
 
 // What a program's run must give; a program the rule does not apply to has no entry.
 using ExitCodes = std::map<Program, int>;
+
+// The reading end of a FIFO, opened without waiting for a writer. What the writer wrote stays in
+// the pipe until drained (the files written here are far smaller than a pipe holds).
+class FifoReader final {
+ public:
+  explicit FifoReader(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+
+  // Everything in the pipe, once the writer has gone.
+  std::string drain() {
+    std::string bytes;
+    char block[4096];
+    for (;;) {
+      const ssize_t got = ::read(fd_, block, sizeof block);
+      if (got > 0) {
+        bytes.append(block, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        return bytes;
+      }
+    }
+  }
+
+ private:
+  int fd_;
+};
 
 // A run of each program over in.txt, ok.txt (an accepted output) and the answer, writing the one
 // file of the row, FOLDER/judgemessage.txt (the name the validator must use; the others take it
@@ -152,6 +186,91 @@ TEST_F(WritersTest, ADanglingLinkToAMissingJuryFileDoesNotCreateIt) {
       if (!row.created.empty()) {
         EXPECT_NE(dir_.read(row.created), "<none>");
       }
+      expect_jury_files_whole();
+    }
+  }
+}
+
+// Every target is opened without waiting: a FIFO that nobody reads is refused at once, as a
+// file that cannot be written; a FIFO with a reader and a character device are written as any
+// file is (and never cut or removed). The validator's judgemessage.txt is reached through a link
+// where the place is a device.
+TEST_F(WritersTest, FifosAndDevicesAreWrittenWithoutWaiting) {
+  if (!testing_own_programs()) GTEST_SKIP() << "FIFOs and /dev are Linux's";
+  enum class Place { FifoWithoutReader, FifoWithReader, DevNull, DevFull, DevStdout };
+  struct Case {
+    const char* what;
+    Place place;
+    ExitCodes exit_codes;
+    // Where the bytes went: the FIFO's reader or standard output; nothing to compare when empty.
+    bool bytes_arrive;
+    const char* generator_error;  // the generator's one line on standard error, if any
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO that nobody reads",
+       Place::FifoWithoutReader,
+       {{Program::Checker, 4}, {Program::Validator, 1}, {Program::Generator, 3}},
+       false,
+       "cellgen: cannot create fb/judgemessage.txt: No such device or address\n"},
+      {"a FIFO with a reader",
+       Place::FifoWithReader,
+       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       true,
+       ""},
+      {"/dev/null",
+       Place::DevNull,
+       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       false,
+       ""},
+      {"/dev/full",
+       Place::DevFull,
+       {{Program::Checker, 4}, {Program::Validator, 1}, {Program::Generator, 3}},
+       false,
+       "cellgen: cannot write fb/judgemessage.txt: No space left on device\n"},
+      {"/dev/stdout",
+       Place::DevStdout,
+       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       true,
+       ""},
+  };
+  // What each program writes there, as a regular file holds it.
+  const std::map<Program, std::string> bytes = {
+      {Program::Checker, result_file(0, "")},
+      {Program::Validator, judge_message(0, "")},
+      {Program::Generator, "4 3\n2 3\n4 0\n6 3\n2 0\n6 0\n4 6\n2 6\n6 6\n0 3\n8 3\n"},
+  };
+  const std::string target = dir_.file(target_in("fb"));
+  for (const Case& row : cases) {
+    for (const auto& [program, exit_code] : row.exit_codes) {
+      SCOPED_TRACE(std::string(row.what) + ", " + name_of(program));
+      std::filesystem::remove(target);
+      std::optional<FifoReader> reader;
+      if (row.place == Place::FifoWithoutReader || row.place == Place::FifoWithReader) {
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+        if (row.place == Place::FifoWithReader) {
+          reader.emplace(target);
+          ASSERT_TRUE(reader->is_open());
+        }
+      } else {
+        const char* device = row.place == Place::DevNull   ? "/dev/null"
+                             : row.place == Place::DevFull ? "/dev/full"
+                                                           : "/dev/stdout";
+        ASSERT_EQ(::symlink(device, target.c_str()), 0);
+      }
+      RunOptions options;
+      options.timeout_seconds = 20;
+      const RunResult run = this->run(program, "fb", "ans.txt", options);
+      EXPECT_FALSE(run.timed_out) << "the run waited for a reader";
+      EXPECT_EQ(run.exit_code, exit_code) << run.standard_error;
+      if (program == Program::Generator) {
+        EXPECT_EQ(run.standard_error, row.generator_error);
+      }
+      if (row.bytes_arrive) {
+        EXPECT_EQ(reader ? reader->drain() : run.standard_output, bytes.at(program));
+      }
+      struct stat status {};
+      ASSERT_EQ(::lstat(target.c_str(), &status), 0) << "the FIFO or link is still there";
+      EXPECT_FALSE(S_ISREG(status.st_mode));
       expect_jury_files_whole();
     }
   }

@@ -127,8 +127,10 @@ class Platform {
     FileStatus status;                   // why it failed
   };
 
-  // Opens `name` for writing at its start, without cutting it: whoever writes decides that, once
-  // it knows which file opened. A directory is refused (EISDIR).
+  // Opens `name` for writing at its start, without cutting it (whoever writes decides that, once
+  // it knows which file opened), and without waiting: a FIFO that no process reads is refused at
+  // once (ENXIO). What opened is then written as usual, waiting for a slow reader. A directory is
+  // refused (EISDIR).
   virtual OpenedForWriting open_for_writing(const std::string& name, Creation creation) = 0;
 
   // Removes the name `name` of a file (not of a folder).

@@ -252,7 +252,9 @@ class PosixPlatform final : public Platform {
   }
 
   OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
-    int flags = O_WRONLY | O_CLOEXEC;
+    // Not blocking in the open: a FIFO that nobody reads fails with ENXIO at once instead of
+    // holding the run until someone does. A terminal opened here never becomes the process's.
+    int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if (creation == Creation::CreateOrOpen) flags |= O_CREAT;
     if (creation == Creation::CreateNew) flags |= O_CREAT | O_EXCL;
     int fd = -1;
@@ -260,7 +262,10 @@ class PosixPlatform final : public Platform {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return {nullptr, {errno}};
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    // The writes then wait as usual: a FIFO with a slow reader is written whole.
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags < 0 || ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0 ||
+        ::fstat(fd, &status) != 0) {
       const int error = errno;
       ::close(fd);
       return {nullptr, {error}};

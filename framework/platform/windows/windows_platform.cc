@@ -68,6 +68,8 @@ int error_number_of(DWORD error) {
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
       return EPIPE;
+    case ERROR_PIPE_BUSY:
+      return EBUSY;
     case ERROR_DIRECTORY:
       return EISDIR;
     default:
@@ -325,7 +327,8 @@ class WindowsPlatform final : public Platform {
     DWORD disposition = OPEN_ALWAYS;
     if (creation == Creation::OpenExisting) disposition = OPEN_EXISTING;
     if (creation == Creation::CreateNew) disposition = CREATE_NEW;
-    // Others may go on reading the file, as on POSIX.
+    // Others may go on reading the file, as on POSIX. CreateFileW never waits: a named pipe with
+    // no free instance fails at once (ERROR_PIPE_BUSY), one with no server is not found.
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!valid(file)) {
