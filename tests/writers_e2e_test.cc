@@ -24,6 +24,17 @@ constexpr char kInput[] = "2 3 3 5 4";
 constexpr char kAnswer[] = "3";
 constexpr char kAccepted[] = "4 3 6 3 2 3";
 
+bool under_sanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
 enum class Program { Checker, Validator, Explain, Generator };
 
 const char* name_of(Program program) {
@@ -271,6 +282,46 @@ TEST_F(WritersTest, FifosAndDevicesAreWrittenWithoutWaiting) {
       struct stat status {};
       ASSERT_EQ(::lstat(target.c_str(), &status), 0) << "the FIFO or link is still there";
       EXPECT_FALSE(S_ISREG(status.st_mode));
+      expect_jury_files_whole();
+    }
+  }
+}
+
+// A run that could open its files can write its own: every program gives back what it read
+// before it opens what it writes. Descriptors 0, 1 and 2 take three of the limit; the checker's
+// and the validator's three streams the next three, so at 6 none is left but what the streams
+// give back. At 5 the answer file finds none, and that report is still written.
+TEST_F(WritersTest, TheFilesReadGiveTheirDescriptorsToTheFileWritten) {
+  if (!testing_own_programs()) GTEST_SKIP() << "descriptor limits are Linux's";
+  if (under_sanitizers()) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+  struct Case {
+    long open_files;
+    ExitCodes exit_codes;
+    std::map<Program, std::string> written;  // the file written, where its bytes are known
+  };
+  const std::string no_descriptor = "Невозможно открыть файл ans.txt (ans.txt)";
+  const std::vector<Case> cases = {
+      {6,
+       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       {{Program::Checker, result_file(0, "")}, {Program::Validator, judge_message(0, "")}}},
+      {5,
+       {{Program::Checker, 4}, {Program::Validator, 1}},
+       {{Program::Checker, result_file(4, no_descriptor)},
+        {Program::Validator, judge_message(4, no_descriptor)}}},
+  };
+  for (const Case& row : cases) {
+    for (const auto& [program, exit_code] : row.exit_codes) {
+      SCOPED_TRACE(std::to_string(row.open_files) + " descriptors, " + name_of(program));
+      std::filesystem::remove(dir_.file(target_in("fb")));
+      RunOptions options;
+      options.open_files_limit = row.open_files;
+      const RunResult run = this->run(program, "fb", "ans.txt", options);
+      EXPECT_EQ(run.exit_code, exit_code) << run.standard_error;
+      const std::string written = dir_.read(target_in("fb"));
+      EXPECT_NE(written, "<none>");
+      if (const auto bytes = row.written.find(program); bytes != row.written.end()) {
+        EXPECT_EQ(written, bytes->second);
+      }
       expect_jury_files_whole();
     }
   }

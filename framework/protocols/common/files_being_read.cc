@@ -29,4 +29,12 @@ std::vector<FileBeingRead> files_being_read(const StreamFileNames& names) {
   return files;
 }
 
+std::vector<FileBeingRead> close_streams_for_report(const StreamFileNames& names) {
+  std::vector<FileBeingRead> files = files_being_read(names);
+  input_stream.close();
+  output_stream.close();
+  answer_stream.close();
+  return files;
+}
+
 }  // namespace checker

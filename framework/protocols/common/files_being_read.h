@@ -24,4 +24,8 @@ struct StreamFileNames {
 // come before the last of them is opened.
 std::vector<FileBeingRead> files_being_read(const StreamFileNames& names);
 
+// files_being_read(names), then the three streams closed: once a report is decided nothing reads
+// them, and a run that gave its last descriptor to a stream has one again for its report.
+std::vector<FileBeingRead> close_streams_for_report(const StreamFileNames& names);
+
 }  // namespace checker

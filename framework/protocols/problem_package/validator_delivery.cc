@@ -25,13 +25,9 @@ bool write_judge_message(const std::string& path, std::string_view bytes) {
   const std::span<const std::string> arguments = platform().arguments();
   StreamFileNames names;
   if (arguments.size() >= 2) names = {arguments[0], std::string(), arguments[1]};
-  const std::vector<FileBeingRead> being_read = files_being_read(names);
-  // Nothing reads the streams any more: their descriptors go back first, so that a run that
-  // failed for want of one still has one for its message.
-  input_stream.close();
-  output_stream.close();
-  answer_stream.close();
-  return !write_in_place(path, bytes, being_read);
+  // The streams' descriptors go back first, so that a run that failed for want of one still has
+  // one for its message.
+  return !write_in_place(path, bytes, close_streams_for_report(names));
 }
 
 // The report that replaces any other when the judge message cannot be written: the result-file

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "framework/input/check_stream.h"
 #include "framework/output/write_in_place.h"
@@ -28,12 +29,14 @@ StreamFileNames command_line_files() {
 }
 
 // Writes the result file; false when it cannot be created, written or closed, or when it would
-// be one of the files the check reads, which is then left untouched.
+// be one of the files the check reads, which is then left untouched. The streams are closed
+// first, so that a run whose three files took its last descriptors still has one for its report.
 bool write_result_file(const Report& report) {
+  const std::vector<FileBeingRead> being_read = close_streams_for_report(command_line_files());
   return !write_in_place(result_file_name,
                          result_file_bytes(static_cast<int>(report.verdict), report.name.view(),
                                            report.comment.view()),
-                         files_being_read(command_line_files()));
+                         being_read);
 }
 
 // `may_write_result_file` is false once the result file has failed, so the fallback report does
@@ -51,7 +54,8 @@ bool write_result_file(const Report& report) {
   show_on_console(console, palette::light_grey, (Text(" ") + report.comment + Text(" ")).view());
   console.line_end();
 
-  // After a CheckerFailure the streams are left as they are: the run may have failed in them.
+  // After a CheckerFailure the streams are left as they are (the run may have failed in them),
+  // unless the result file needed their descriptors.
   const int exit_code = result_file_exit_code(report, named);
   if (report.verdict == Verdict::CheckerFailure) end_process(exit_code);
 

@@ -66,5 +66,23 @@ TEST(ResultFileDeliveryTest, AResultFileBesideTheFilesIsWritten) {
   EXPECT_EQ(fake.written["sub/res"], checker_test::result_file(2, "x"));
 }
 
+// The streams give their descriptors back before the result file is opened, for every verdict:
+// a run whose three files took the last descriptors can still report.
+TEST(ResultFileDeliveryTest, TheStreamsAreClosedBeforeTheResultFileIsOpened) {
+  for (const Verdict verdict : {Verdict::Ok, Verdict::WrongAnswer, Verdict::CheckerFailure}) {
+    SCOPED_TRACE(static_cast<int>(verdict));
+    FakePlatform fake;
+    fake.args = {"in", "out", "ans", "res"};
+    fake.files = {{"in", {""}}, {"out", {""}}, {"ans", {""}}};
+    (void)exit_code_of([&] {
+      start_check();
+      EXPECT_EQ(fake.open_readers, 3);
+      finish_check(verdict, Text("x"));
+    });
+    EXPECT_EQ(fake.readers_open_at_each_write, std::vector<int>{0});
+    EXPECT_EQ(fake.written["res"], checker_test::result_file(static_cast<int>(verdict), "x"));
+  }
+}
+
 }  // namespace
 }  // namespace checker
