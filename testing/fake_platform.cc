@@ -154,7 +154,7 @@ Platform::Opened FakePlatform::open_standard_input() {
 
 std::optional<FileIdentity> FakePlatform::identify_file(const std::string& name) {
   const std::string file_name = resolved(name);
-  if (files.count(file_name) == 0 && written.count(file_name) == 0) return std::nullopt;
+  if (!exists(file_name)) return std::nullopt;
   return identity_of(file_name);
 }
 
@@ -183,6 +183,7 @@ Platform::OpenedForWriting FakePlatform::open_for_writing(const std::string& nam
     }
   }
   if (write_fault == WriteFault::Create) return {nullptr, {EACCES}};
+  if (folders.count(file_name) != 0) return {nullptr, {EISDIR}};
   const bool there = exists(file_name);
   if (creation == Creation::OpenExisting && !there) return {nullptr, {ENOENT}};
   if (creation == Creation::CreateNew && (there || links.count(name) != 0)) {
@@ -192,7 +193,29 @@ Platform::OpenedForWriting FakePlatform::open_for_writing(const std::string& nam
   return {std::make_unique<FakeWriter>(*this, file_name), {}};
 }
 
+Platform::FileKind FakePlatform::file_kind(const std::string& name) {
+  const std::string file_name = resolved(name);
+  if (folders.count(file_name) != 0) return FileKind::Directory;
+  if (devices.count(file_name) != 0) return FileKind::Other;
+  return exists(file_name) ? FileKind::Regular : FileKind::Missing;
+}
+
+std::string FakePlatform::path_beside(const std::string& path, const std::string& file_name) {
+  return (std::filesystem::path(path).parent_path() / file_name).string();
+}
+
+FileStatus FakePlatform::rename_file(const std::string& from, const std::string& to) {
+  if (write_fault == WriteFault::Rename) return {EIO};
+  const auto file = written.find(from);
+  if (file == written.end()) return {ENOENT};
+  std::string bytes = std::move(file->second);
+  written.erase(file);
+  written[to] = std::move(bytes);
+  return {};
+}
+
 FileStatus FakePlatform::remove_file(const std::string& name) {
+  if (write_fault == WriteFault::Remove) return {EIO};
   if (written.erase(resolved(name)) == 0) return {ENOENT};
   return {};
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +35,9 @@ struct FakeFile {
 };
 
 // A fault of every file opened for writing: its open, a write (after half the bytes), its cut, or
-// its close (a failed close loses what was written, as a network file system's does).
-enum class WriteFault { None, Create, Write, Truncate, Close };
+// its close (a failed close loses what was written, as a network file system's does); or of every
+// rename or removal.
+enum class WriteFault { None, Create, Write, Truncate, Close, Rename, Remove };
 
 class FakePlatform final : public Platform {
  public:
@@ -61,6 +63,8 @@ class FakePlatform final : public Platform {
   std::map<std::string, int> write_open_errors;
   // Names that lead to a device (or a pipe): written in place, never cut, keeping every byte.
   std::map<std::string, std::string> devices;
+  // Names of folders: a folder cannot be opened for writing.
+  std::set<std::string> folders;
   std::uint64_t key = 0x0123456789ABCDEFULL;  // what random_key gives
 
   // The regular files that writes made or changed, by name, with their bytes now.
@@ -85,6 +89,10 @@ class FakePlatform final : public Platform {
   std::string resolved_path(const std::string& name) override;
   std::uint64_t random_key() override { return key; }
   OpenedForWriting open_for_writing(const std::string& name, Creation creation) override;
+  FileKind file_kind(const std::string& name) override;
+  // The folder part of `path` and `file_name`, as the names here are spelled ("fb/x" for "fb/y").
+  std::string path_beside(const std::string& path, const std::string& file_name) override;
+  FileStatus rename_file(const std::string& from, const std::string& to) override;
   FileStatus remove_file(const std::string& name) override;
   void prepare_console() override {}
   void set_console_colour(int palette_colour) override {

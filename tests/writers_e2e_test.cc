@@ -118,7 +118,7 @@ class WritersTest : public testing::Test {
         options.args = {"in.txt", "ok.txt", answer, "--svg", target};
         return run_process(CELLCHECK_EXPLAIN_PATH, options);
       case Program::Generator:
-        options.args = {"in.txt", target, "gen-ans.txt"};
+        options.args = {generator_input_, target, "gen-ans.txt"};
         return run_process(CELLGEN_PATH, options);
     }
     return {};
@@ -131,12 +131,23 @@ class WritersTest : public testing::Test {
     EXPECT_EQ(dir_.read("ok.txt"), kAccepted);
   }
 
+  // The names in `folder` of temporary files a writer left behind.
+  std::vector<std::string> leftovers(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.file(folder))) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(".cellcheck-", 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+
   bool is_link(const std::string& name) const {
     struct stat status {};
     return ::lstat(dir_.file(name).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
   }
 
   TempDir dir_;
+  std::string generator_input_ = "in.txt";
 };
 
 // A symbolic link names the file it leads to, also where nothing is there yet: a write through a
@@ -324,6 +335,87 @@ TEST_F(WritersTest, TheFilesReadGiveTheirDescriptorsToTheFileWritten) {
       }
       expect_jury_files_whole();
     }
+  }
+}
+
+// A file size limit, with SIGXFSZ at its default action (which kills a writer that does not
+// ignore it): no program dies of it, and none leaves half a file. The report files are left
+// empty (a testing system must not parse half a verdict); the files made from nothing are left
+// as they were, the generator's answer with its output.
+TEST_F(WritersTest, AFileSizeLimitLeavesNoHalfFile) {
+  if (!testing_own_programs()) GTEST_SKIP() << "file size limits are Linux's";
+  struct Case {
+    Program program;
+    long limit;  // below the size of what the program writes
+    int exit_code;
+    const char* left;  // what the file written holds afterwards
+    const char* standard_error;
+  };
+  const std::vector<Case> cases = {
+      {Program::Checker, 20, 4, "", "\n"},  // the console's line end
+      {Program::Validator, 2, 1, "",
+       "Облом\nНевозможно создать файл результатов (fb/judgemessage.txt)\n"},
+      // About 500 kB of output for 31 417 cells.
+      {Program::Generator, 100000, 3, "an earlier file",
+       "cellgen: cannot write fb/judgemessage.txt: File too large\n"},
+  };
+  dir_.write("large-in.txt", "1 1 100 0 0");
+  generator_input_ = "large-in.txt";
+  for (const Case& row : cases) {
+    SCOPED_TRACE(name_of(row.program));
+    dir_.write(target_in("fb"), "an earlier file");
+    dir_.write("gen-ans.txt", "an earlier answer");
+    RunOptions options;
+    options.file_size_limit = row.limit;
+    options.file_size_signal_default = true;
+    const RunResult run = this->run(row.program, "fb", "ans.txt", options);
+    EXPECT_EQ(run.exit_code, row.exit_code) << "killed by SIGXFSZ, a run gives no verdict";
+    EXPECT_EQ(run.standard_error, row.standard_error);
+    EXPECT_EQ(dir_.read(target_in("fb")), row.left);
+    EXPECT_EQ(dir_.read("gen-ans.txt"), "an earlier answer");
+    EXPECT_TRUE(leftovers("fb").empty()) << testing::PrintToString(leftovers("fb"));
+    expect_jury_files_whole();
+  }
+}
+
+// A run that fails after it began writing leaves the files that were there as they were: the
+// generator writes both files beside their places and renames them there only when both are
+// whole, so a new output never stands beside an old answer.
+TEST_F(WritersTest, TheGeneratorReplacesBothFilesOrNeither) {
+  struct Case {
+    const char* what;
+    std::string output;
+    std::string answer;
+    int exit_code;
+    std::string standard_error;
+  };
+  ::mkdir(dir_.file("folder").c_str(), 0755);
+  const std::vector<Case> cases = {
+      {"both written", "out.txt", "gen-ans.txt", 0, ""},
+      {"the answer's place is a folder", "out.txt", "folder", 3,
+       "cellgen: cannot create folder: Is a directory\n"},
+      {"the answer's folder is missing", "out.txt", "none/gen-ans.txt", 3,
+       "cellgen: cannot create none/gen-ans.txt: No such file or directory\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    dir_.write("out.txt", "an earlier output");
+    dir_.write("gen-ans.txt", "an earlier answer");
+    RunOptions options;
+    options.args = {"in.txt", row.output, row.answer};
+    options.working_directory = dir_.path();
+    const RunResult run = run_process(CELLGEN_PATH, options);
+    EXPECT_EQ(run.exit_code, row.exit_code);
+    EXPECT_EQ(run.standard_error, row.standard_error);
+    if (row.exit_code == 0) {
+      EXPECT_EQ(dir_.read("out.txt").substr(0, 4), "4 3\n");
+      EXPECT_EQ(dir_.read("gen-ans.txt"), "11\n");
+    } else {
+      EXPECT_EQ(dir_.read("out.txt"), "an earlier output");
+      EXPECT_EQ(dir_.read("gen-ans.txt"), "an earlier answer");
+    }
+    EXPECT_TRUE(leftovers(".").empty()) << testing::PrintToString(leftovers("."));
+    expect_jury_files_whole();
   }
 }
 

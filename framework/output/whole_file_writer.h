@@ -1,5 +1,8 @@
-// A file that a program makes from nothing (the generator's files), written whole or not at all:
-// a writer that fails part way leaves no half-written file behind.
+// A file that a program makes from nothing (the generator's files, the explain tool's picture),
+// written whole or not at all. A regular file is written under a temporary name beside the place
+// its name leads to (links followed) and renamed there once complete, so that a failure part way
+// (a full disc, a file size limit) leaves the file that was there whole, and a reader never meets
+// half of the new one. A pipe or a device is written in place, as it is.
 #pragma once
 
 #include <memory>
@@ -7,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/output/write_failure.h"
 #include "framework/output/write_guard.h"
@@ -17,10 +19,10 @@ namespace checker {
 
 class WholeFileWriter final {
  public:
-  // Opens `target` for writing it anew; a failure shows in failure(). Refused where `target`
-  // names or leads to one of `being_read`.
+  // Opens the file that will become `target`; a failure shows in failure(). Refused where
+  // `target` names or leads to one of `being_read`. A folder is refused as EISDIR.
   WholeFileWriter(std::string target, std::span<const FileBeingRead> being_read);
-  // Closes the file when finish() was not called; the errors of that are ignored.
+  // Gives the file up unless it was committed: nothing of it stays beside the target.
   ~WholeFileWriter();
   WholeFileWriter(const WholeFileWriter&) = delete;
   WholeFileWriter& operator=(const WholeFileWriter&) = delete;
@@ -28,14 +30,17 @@ class WholeFileWriter final {
   // Adds `bytes`; false once opening or any write has failed, and nothing is written then.
   bool write(std::string_view bytes);
 
-  // Ends the writing: the file is closed. False when that or anything before failed.
+  // Ends the writing: the file is closed, complete but not yet under the target's name. False
+  // when that or anything before failed.
   bool finish();
 
-  // Puts the finished file in place under its name; false when anything failed.
+  // Puts the finished file in place under the target's name, replacing the file there in one
+  // step; false when that or anything before failed (the file there is then as it was).
   bool commit();
 
-  // Gives up the file: it is closed and, where this writer made or cut it as a regular file,
-  // removed. A file it could not open, or a device, is never its to remove.
+  // Gives the file up: before commit() nothing of it stays and the file there is as it was;
+  // after it, the new file is removed too (so that it does not stand beside files it was made
+  // to go with). A pipe or a device is left as it is.
   void discard();
 
   bool ok() const { return !failure_; }
@@ -44,16 +49,20 @@ class WholeFileWriter final {
 
  private:
   void fail(WriteFailure::Step step, int error);
+  // Opens the target itself (a pipe or a device), or a new file beside the place it leads to.
+  void open_in_place(std::span<const FileBeingRead> being_read);
+  void open_beside();
 
   std::string target_;
+  std::string place_;      // where the target's links lead
+  std::string temporary_;  // the new file's name until commit(); empty when written in place
   std::unique_ptr<WritableFile> file_;
-  bool regular_ = false;
-  bool made_ = false;  // the writer opened the target, which is its to remove
+  bool committed_ = false;
   std::optional<WriteFailure> failure_;
 };
 
 // Writes `bytes` as a whole file `target` by a WholeFileWriter: nothing on success; on failure,
-// what failed, with no half-written file left behind.
+// what failed, with the file there left as it was.
 std::optional<WriteFailure> write_whole_file(const std::string& target, std::string_view bytes,
                                              std::span<const FileBeingRead> being_read);
 

@@ -133,6 +133,18 @@ class Platform {
   // refused (EISDIR).
   virtual OpenedForWriting open_for_writing(const std::string& name, Creation creation) = 0;
 
+  // What `name` leads to, links followed: nothing (also for a dangling link), a regular file, a
+  // folder, or something else (a pipe, a device).
+  enum class FileKind : std::uint8_t { Missing, Regular, Directory, Other };
+  virtual FileKind file_kind(const std::string& name) = 0;
+
+  // The name of the file `file_name` in the folder that holds the file `path`.
+  virtual std::string path_beside(const std::string& path, const std::string& file_name) = 0;
+
+  // Gives the file `from` the name `to` in the same folder, replacing the file there in one step:
+  // whoever opens `to` finds the old file or the new one, never a part.
+  virtual FileStatus rename_file(const std::string& from, const std::string& to) = 0;
+
   // Removes the name `name` of a file (not of a folder).
   virtual FileStatus remove_file(const std::string& name) = 0;
 

@@ -133,8 +133,9 @@ ExitStatus generate(const Options& options) {
     }
   }
 
-  // The three names were told apart above (clashing_names), before anything was written.
-  const std::vector<checker::FileBeingRead> being_read;
+  // Told apart above by name already (clashing_names); the writers guard the input file by what
+  // the names lead to as well, links and all.
+  const std::vector<checker::FileBeingRead> being_read = {checker::file_being_read(options.input)};
   OutputFile output(options.output, being_read);
   if (cells) {
     write_cells(*cells, count, output, options.shape);

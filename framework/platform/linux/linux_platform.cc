@@ -273,6 +273,21 @@ class PosixPlatform final : public Platform {
     return {std::make_unique<PosixWritableFile>(fd, status), {}};
   }
 
+  FileKind file_kind(const std::string& name) override {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return FileKind::Missing;
+    if (S_ISREG(status.st_mode)) return FileKind::Regular;
+    return S_ISDIR(status.st_mode) ? FileKind::Directory : FileKind::Other;
+  }
+
+  std::string path_beside(const std::string& path, const std::string& file_name) override {
+    return (std::filesystem::path(path).parent_path() / file_name).string();
+  }
+
+  FileStatus rename_file(const std::string& from, const std::string& to) override {
+    return {::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno};
+  }
+
   FileStatus remove_file(const std::string& name) override {
     return {::unlink(name.c_str()) == 0 ? 0 : errno};
   }

@@ -344,6 +344,42 @@ class WindowsPlatform final : public Platform {
     return {std::make_unique<WindowsWritableFile>(file), {}};
   }
 
+  FileKind file_kind(const std::string& name) override {
+    const std::wstring wide = utf8_to_wide(name);
+    // The device namespace (\\.\pipe\..., \\.\COM1) holds no files on a disc, and opening a
+    // pipe there to look would connect to its server.
+    if (wide.starts_with(L"\\\\.\\")) return FileKind::Other;
+    // A device (NUL, CON, under Wine a Linux device) tells what it is once open.
+    const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (valid(handle)) {
+      const DWORD type = GetFileType(handle);
+      const bool folder = is_directory(handle);
+      CloseHandle(handle);
+      if (type != FILE_TYPE_DISK) return FileKind::Other;
+      return folder ? FileKind::Directory : FileKind::Regular;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileKind::Missing;
+    // There, but not to be opened even to look (held by another program): its attributes tell.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory : FileKind::Regular;
+  }
+
+  std::string path_beside(const std::string& path, const std::string& file_name) override {
+    const std::filesystem::path folder = std::filesystem::path(utf8_to_wide(path)).parent_path();
+    return wide_to_utf8((folder / utf8_to_wide(file_name)).wstring());
+  }
+
+  FileStatus rename_file(const std::string& from, const std::string& to) override {
+    if (!MoveFileExW(utf8_to_wide(from).c_str(), utf8_to_wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
+      return {error_number_of(GetLastError())};
+    }
+    return {};
+  }
+
   FileStatus remove_file(const std::string& name) override {
     if (!DeleteFileW(utf8_to_wide(name).c_str())) return {error_number_of(GetLastError())};
     return {};
