@@ -86,11 +86,18 @@ class FifoReader final {
   int fd_;
 };
 
-// A run of each program over in.txt, ok.txt (an accepted output) and the answer, writing the one
-// file of the row, FOLDER/judgemessage.txt (the name the validator must use; the others take it
-// as their result file, picture and output): the checker and the explain tool read ok.txt as
-// the output file, the validator on standard input; the generator writes its answer to
-// gen-ans.txt.
+// The files of one run, by the names its command line gives them.
+struct Names {
+  std::string input = "in.txt";
+  std::string output = "ok.txt";   // the checker's and the explain tool's; the validator's input
+  std::string answer = "ans.txt";  // the jury's answer (the generator writes gen-ans.txt)
+  std::string folder = "fb";       // where the file written lies, as judgemessage.txt
+};
+
+// A run of each program over in.txt, ok.txt (an accepted output) and ans.txt, writing one file,
+// FOLDER/judgemessage.txt (the name the validator must use; the others take it as their result
+// file, picture and output): the checker and the explain tool read ok.txt as the output file,
+// the validator on standard input; the generator writes its answer to gen-ans.txt.
 class WritersTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -102,23 +109,22 @@ class WritersTest : public testing::Test {
 
   static std::string target_in(const std::string& folder) { return folder + "/judgemessage.txt"; }
 
-  RunResult run(Program program, const std::string& folder, const std::string& answer,
-                RunOptions options = {}) const {
-    const std::string target = target_in(folder);
+  RunResult run(Program program, const Names& names = {}, RunOptions options = {}) const {
+    const std::string target = target_in(names.folder);
     options.working_directory = dir_.path();
     switch (program) {
       case Program::Checker:
-        options.args = {"in.txt", "ok.txt", answer, target};
+        options.args = {names.input, names.output, names.answer, target};
         return run_process(CELLCHECK_PATH, options);
       case Program::Validator:
-        options.args = {"in.txt", answer, folder};
-        if (!options.standard_input_bytes) options.standard_input_file = dir_.file("ok.txt");
+        options.args = {names.input, names.answer, names.folder};
+        if (!options.standard_input_bytes) options.standard_input_file = dir_.file(names.output);
         return run_process(CELLCHECK_VALIDATOR_PATH, options);
       case Program::Explain:
-        options.args = {"in.txt", "ok.txt", answer, "--svg", target};
+        options.args = {names.input, names.output, names.answer, "--svg", target};
         return run_process(CELLCHECK_EXPLAIN_PATH, options);
       case Program::Generator:
-        options.args = {generator_input_, target, "gen-ans.txt"};
+        options.args = {names.input, target, "gen-ans.txt"};
         return run_process(CELLGEN_PATH, options);
     }
     return {};
@@ -147,8 +153,84 @@ class WritersTest : public testing::Test {
   }
 
   TempDir dir_;
-  std::string generator_input_ = "in.txt";
 };
+
+// No program writes over a file the run reads: not by its name or another spelling of it, not
+// through a symbolic or hard link, not through a link to its folder. The report files are refused
+// as files that cannot be written (checker 4, validator 1), the picture is not drawn (the verdict
+// stands), and the generator, which reads only its input, refuses two names of one file.
+TEST_F(WritersTest, NoProgramWritesOverAFileBeingRead) {
+  enum class Make { Copy, SymbolicLink, HardLink };
+  struct Case {
+    const char* what;
+    Names names;
+    Make make;       // what is made at the file written
+    std::string of;  // the file it copies or links to
+    ExitCodes exit_codes;
+  };
+  const ExitCodes every_program = {{Program::Checker, 4},
+                                   {Program::Validator, 1},
+                                   {Program::Explain, 0},
+                                   {Program::Generator, 2}};
+  const ExitCodes readers_of_all_three = {
+      {Program::Checker, 4}, {Program::Validator, 1}, {Program::Explain, 0}};
+  const std::string target = target_in("fb");
+  const std::vector<Case> cases = {
+      {"the input file itself", {.input = target}, Make::Copy, "in.txt", every_program},
+      {"the output file itself", {.output = target}, Make::Copy, "ok.txt", readers_of_all_three},
+      {"the answer file itself", {.answer = target}, Make::Copy, "ans.txt", readers_of_all_three},
+      {"the answer by another spelling",
+       {.answer = "./fb/../fb/judgemessage.txt"},
+       Make::Copy,
+       "ans.txt",
+       readers_of_all_three},
+      {"a symbolic link to the input", {}, Make::SymbolicLink, "in.txt", every_program},
+      {"a hard link to the input", {}, Make::HardLink, "in.txt", every_program},
+      {"a symbolic link to the output", {}, Make::SymbolicLink, "ok.txt", readers_of_all_three},
+      {"a symbolic link to the answer", {}, Make::SymbolicLink, "ans.txt", readers_of_all_three},
+      {"a hard link to the answer", {}, Make::HardLink, "ans.txt", readers_of_all_three},
+      {"the answer through a link to its folder",
+       {.answer = "jury/judgemessage.txt", .folder = "jury-link"},
+       Make::Copy,
+       "ans.txt",
+       readers_of_all_three},
+  };
+  ::mkdir(dir_.file("jury").c_str(), 0755);
+  ASSERT_EQ(::symlink("jury", dir_.file("jury-link").c_str()), 0);
+  for (const Case& row : cases) {
+    const std::string place = row.names.folder == "fb" ? target : row.names.answer;
+    for (const auto& [program, exit_code] : row.exit_codes) {
+      SCOPED_TRACE(std::string(row.what) + ", " + name_of(program));
+      std::filesystem::remove(dir_.file(place));
+      const std::string bytes = dir_.read(row.of);
+      switch (row.make) {
+        case Make::Copy:
+          dir_.write(place, bytes);
+          break;
+        case Make::SymbolicLink:
+          ASSERT_EQ(::symlink(("../" + row.of).c_str(), dir_.file(place).c_str()), 0);
+          break;
+        case Make::HardLink:
+          ASSERT_EQ(::link(dir_.file(row.of).c_str(), dir_.file(place).c_str()), 0);
+          break;
+      }
+      const RunResult run = this->run(program, row.names);
+      EXPECT_EQ(run.exit_code, exit_code) << run.standard_error;
+      EXPECT_EQ(dir_.read(place), bytes) << "the file being read is as it was";
+      EXPECT_EQ(is_link(place), row.make == Make::SymbolicLink);
+      if (program == Program::Explain) {
+        EXPECT_EQ(run.standard_error, "cellcheck-explain: cannot write " +
+                                          target_in(row.names.folder) +
+                                          ": it is a file being read\n");
+      }
+      if (program == Program::Generator) {
+        EXPECT_EQ(run.standard_error, "cellgen: INPUT and OUTPUT name one file, " + target + "\n");
+      }
+      EXPECT_EQ(dir_.read("gen-ans.txt"), "<none>") << "the generator wrote nothing";
+      expect_jury_files_whole();
+    }
+  }
+}
 
 // A symbolic link names the file it leads to, also where nothing is there yet: a write through a
 // dangling link would create its target, so a link to a jury file's missing name is refused as
@@ -200,7 +282,7 @@ TEST_F(WritersTest, ADanglingLinkToAMissingJuryFileDoesNotCreateIt) {
         ASSERT_EQ(::symlink(target.c_str(), dir_.file(name).c_str()), 0) << name;
       }
       std::filesystem::remove(dir_.file("elsewhere.txt"));
-      const RunResult run = this->run(program, row.folder, row.answer);
+      const RunResult run = this->run(program, {.answer = row.answer, .folder = row.folder});
       EXPECT_EQ(run.exit_code, exit_code) << run.standard_error;
       EXPECT_EQ(dir_.read(row.answer), row.answer == "ans.txt" ? kAnswer : "<none>")
           << "the missing answer file is not created";
@@ -226,32 +308,48 @@ TEST_F(WritersTest, FifosAndDevicesAreWrittenWithoutWaiting) {
     ExitCodes exit_codes;
     // Where the bytes went: the FIFO's reader or standard output; nothing to compare when empty.
     bool bytes_arrive;
-    const char* generator_error;  // the generator's one line on standard error, if any
+    const char*
+        failure;  // why the generator and the explain tool could not write, if they could not
   };
   const std::vector<Case> cases = {
       {"a FIFO that nobody reads",
        Place::FifoWithoutReader,
-       {{Program::Checker, 4}, {Program::Validator, 1}, {Program::Generator, 3}},
+       {{Program::Checker, 4},
+        {Program::Validator, 1},
+        {Program::Explain, 0},
+        {Program::Generator, 3}},
        false,
-       "cellgen: cannot create fb/judgemessage.txt: No such device or address\n"},
+       "No such device or address"},
       {"a FIFO with a reader",
        Place::FifoWithReader,
-       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       {{Program::Checker, 0},
+        {Program::Validator, 42},
+        {Program::Explain, 0},
+        {Program::Generator, 0}},
        true,
        ""},
       {"/dev/null",
        Place::DevNull,
-       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       {{Program::Checker, 0},
+        {Program::Validator, 42},
+        {Program::Explain, 0},
+        {Program::Generator, 0}},
        false,
        ""},
       {"/dev/full",
        Place::DevFull,
-       {{Program::Checker, 4}, {Program::Validator, 1}, {Program::Generator, 3}},
+       {{Program::Checker, 4},
+        {Program::Validator, 1},
+        {Program::Explain, 0},
+        {Program::Generator, 3}},
        false,
-       "cellgen: cannot write fb/judgemessage.txt: No space left on device\n"},
+       "No space left on device"},
       {"/dev/stdout",
        Place::DevStdout,
-       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       {{Program::Checker, 0},
+        {Program::Validator, 42},
+        {Program::Explain, 0},
+        {Program::Generator, 0}},
        true,
        ""},
   };
@@ -281,14 +379,28 @@ TEST_F(WritersTest, FifosAndDevicesAreWrittenWithoutWaiting) {
       }
       RunOptions options;
       options.timeout_seconds = 20;
-      const RunResult run = this->run(program, "fb", "ans.txt", options);
+      const RunResult run = this->run(program, {}, options);
       EXPECT_FALSE(run.timed_out) << "the run waited for a reader";
       EXPECT_EQ(run.exit_code, exit_code) << run.standard_error;
-      if (program == Program::Generator) {
-        EXPECT_EQ(run.standard_error, row.generator_error);
+      const std::string failure = *row.failure == '\0' ? "" : std::string(": ") + row.failure;
+      if (program == Program::Generator && !failure.empty()) {
+        // Opening fails for a FIFO, the first write for /dev/full.
+        EXPECT_EQ(run.standard_error, std::string("cellgen: cannot ") +
+                                          (row.place == Place::DevFull ? "write" : "create") +
+                                          " fb/judgemessage.txt" + failure + "\n");
+      }
+      if (program == Program::Explain) {
+        EXPECT_EQ(run.standard_error, failure.empty() ? ""
+                                                      : "cellcheck-explain: cannot write " +
+                                                            target_in("fb") + failure + "\n");
       }
       if (row.bytes_arrive) {
-        EXPECT_EQ(reader ? reader->drain() : run.standard_output, bytes.at(program));
+        const std::string arrived = reader ? reader->drain() : run.standard_output;
+        if (program == Program::Explain) {
+          EXPECT_NE(arrived.find("</svg>"), std::string::npos) << arrived;
+        } else {
+          EXPECT_EQ(arrived, bytes.at(program));
+        }
       }
       struct stat status {};
       ASSERT_EQ(::lstat(target.c_str(), &status), 0) << "the FIFO or link is still there";
@@ -313,7 +425,10 @@ TEST_F(WritersTest, TheFilesReadGiveTheirDescriptorsToTheFileWritten) {
   const std::string no_descriptor = "Невозможно открыть файл ans.txt (ans.txt)";
   const std::vector<Case> cases = {
       {6,
-       {{Program::Checker, 0}, {Program::Validator, 42}, {Program::Generator, 0}},
+       {{Program::Checker, 0},
+        {Program::Validator, 42},
+        {Program::Explain, 0},
+        {Program::Generator, 0}},
        {{Program::Checker, result_file(0, "")}, {Program::Validator, judge_message(0, "")}}},
       {5,
        {{Program::Checker, 4}, {Program::Validator, 1}},
@@ -326,7 +441,7 @@ TEST_F(WritersTest, TheFilesReadGiveTheirDescriptorsToTheFileWritten) {
       std::filesystem::remove(dir_.file(target_in("fb")));
       RunOptions options;
       options.open_files_limit = row.open_files;
-      const RunResult run = this->run(program, "fb", "ans.txt", options);
+      const RunResult run = this->run(program, {}, options);
       EXPECT_EQ(run.exit_code, exit_code) << run.standard_error;
       const std::string written = dir_.read(target_in("fb"));
       EXPECT_NE(written, "<none>");
@@ -355,12 +470,14 @@ TEST_F(WritersTest, AFileSizeLimitLeavesNoHalfFile) {
       {Program::Checker, 20, 4, "", "\n"},  // the console's line end
       {Program::Validator, 2, 1, "",
        "Облом\nНевозможно создать файл результатов (fb/judgemessage.txt)\n"},
+      // The picture is about 2 kB.
+      {Program::Explain, 1000, 0, "an earlier file",
+       "cellcheck-explain: cannot write fb/judgemessage.txt: File too large\n"},
       // About 500 kB of output for 31 417 cells.
       {Program::Generator, 100000, 3, "an earlier file",
        "cellgen: cannot write fb/judgemessage.txt: File too large\n"},
   };
   dir_.write("large-in.txt", "1 1 100 0 0");
-  generator_input_ = "large-in.txt";
   for (const Case& row : cases) {
     SCOPED_TRACE(name_of(row.program));
     dir_.write(target_in("fb"), "an earlier file");
@@ -368,8 +485,11 @@ TEST_F(WritersTest, AFileSizeLimitLeavesNoHalfFile) {
     RunOptions options;
     options.file_size_limit = row.limit;
     options.file_size_signal_default = true;
-    const RunResult run = this->run(row.program, "fb", "ans.txt", options);
+    const RunResult run = this->run(
+        row.program, {.input = row.program == Program::Generator ? "large-in.txt" : "in.txt"},
+        options);
     EXPECT_EQ(run.exit_code, row.exit_code) << "killed by SIGXFSZ, a run gives no verdict";
+    // The explain tool's explanation goes to standard output, its failure to standard error.
     EXPECT_EQ(run.standard_error, row.standard_error);
     EXPECT_EQ(dir_.read(target_in("fb")), row.left);
     EXPECT_EQ(dir_.read("gen-ans.txt"), "an earlier answer");
