@@ -186,7 +186,8 @@ Platform::OpenedForWriting FakePlatform::open_for_writing(const std::string& nam
   if (folders.count(file_name) != 0) return {nullptr, {EISDIR}};
   const bool there = exists(file_name);
   if (creation == Creation::OpenExisting && !there) return {nullptr, {ENOENT}};
-  if (creation == Creation::CreateNew && (there || links.count(name) != 0)) {
+  if (creation == Creation::CreateNew &&
+      (there || links.count(name) != 0 || write_fault == WriteFault::NameTaken)) {
     return {nullptr, {EEXIST}};
   }
   if (!there) written[file_name];  // created, empty

@@ -35,9 +35,9 @@ struct FakeFile {
 };
 
 // A fault of every file opened for writing: its open, a write (after half the bytes), its cut, or
-// its close (a failed close loses what was written, as a network file system's does); or of every
-// rename or removal.
-enum class WriteFault { None, Create, Write, Truncate, Close, Rename, Remove };
+// its close (a failed close loses what was written, as a network file system's does); every new
+// file's name taken already (EEXIST); or a fault of every rename or removal.
+enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename, Remove };
 
 class FakePlatform final : public Platform {
  public:

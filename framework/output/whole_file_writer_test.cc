@@ -44,6 +44,10 @@ TEST(WholeFileWriterTest, WrittenWholeOrNotAtAll) {
       {"a write fails", "dir/out", WriteFault::Write, Step::Write, ENOSPC, before, ""},
       {"the close fails", "dir/out", WriteFault::Close, Step::Write, EIO, before, ""},
       {"the rename fails", "dir/out", WriteFault::Rename, Step::Write, EIO, before, ""},
+      {"every new name is taken", "dir/out", WriteFault::NameTaken, Step::Create, EEXIST, before,
+       ""},
+      {"a device that cannot be opened", "closed-dev", WriteFault::None, Step::Create, ENXIO,
+       before, ""},
       {"a write to a device fails: what reached it stays", "dev", WriteFault::Write, Step::Write,
        ENOSPC, before, "1 "},  // half the first write
   };
@@ -52,6 +56,8 @@ TEST(WholeFileWriterTest, WrittenWholeOrNotAtAll) {
     FakePlatform fake;
     fake.written = before;
     fake.devices["dev"] = "";
+    fake.devices["closed-dev"] = "";  // a FIFO that nobody reads
+    fake.write_open_errors["closed-dev"] = ENXIO;
     fake.folders = {"dir"};
     fake.links["link-to-out"] = "dir/out";
     fake.write_fault = row.fault;

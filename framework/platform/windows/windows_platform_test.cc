@@ -125,6 +125,44 @@ TEST_F(WindowsPlatformTest, AResultFileThatCannotBeCreatedIsAFailure) {
   EXPECT_EQ(folder->error, EISDIR) << "told as a folder, not as access denied";
 }
 
+// The primitives the writers' room stands on: a file opened for writing is not cut, the three
+// ways of opening keep their word, and the kinds, the rename and the name beside are Windows's.
+TEST_F(WindowsPlatformTest, WritingPrimitivesKeepTheirContracts) {
+  const std::string file = folder_.file("res.txt");
+  ASSERT_TRUE(written(write_in_place(file, "0123456789", {})));
+  {
+    Platform::OpenedForWriting opened =
+        os_.open_for_writing(file, Platform::Creation::OpenExisting);
+    ASSERT_NE(opened.file, nullptr);
+    EXPECT_TRUE(opened.file->is_regular());
+    EXPECT_TRUE(opened.file->write("ab").ok());
+    EXPECT_TRUE(opened.file->close().ok());
+  }
+  EXPECT_EQ(read_all(*os_.open_for_reading(file).file), "ab23456789") << "opened without a cut";
+  EXPECT_EQ(os_.open_for_writing(file, Platform::Creation::CreateNew).status.error, EEXIST);
+  EXPECT_EQ(os_.open_for_writing(folder_.file("missing.txt"), Platform::Creation::OpenExisting)
+                .status.error,
+            ENOENT);
+  EXPECT_EQ(
+      os_.open_for_writing(folder_.file("no-folder/x"), Platform::Creation::CreateNew).status.error,
+      ENOENT);
+
+  EXPECT_EQ(os_.file_kind(file), Platform::FileKind::Regular);
+  EXPECT_EQ(os_.file_kind(folder_.file("missing.txt")), Platform::FileKind::Missing);
+  EXPECT_EQ(os_.file_kind(folder_.file("")), Platform::FileKind::Directory);
+  EXPECT_EQ(os_.file_kind("NUL"), Platform::FileKind::Other);
+
+  const std::string beside = os_.path_beside(file, "другой.txt");
+  EXPECT_EQ(os_.normal_path(beside), os_.normal_path(folder_.file("другой.txt")));
+  ASSERT_TRUE(written(write_in_place(beside, "new", {})));
+  EXPECT_TRUE(os_.rename_file(beside, file).ok()) << "over a file that exists";
+  EXPECT_EQ(read_all(*os_.open_for_reading(file).file), "new");
+  EXPECT_EQ(os_.file_kind(beside), Platform::FileKind::Missing);
+  EXPECT_TRUE(os_.remove_file(file).ok());
+  EXPECT_EQ(os_.remove_file(file).error, ENOENT);
+  EXPECT_EQ(os_.resolved_path(folder_.file("sub/../res.txt")), os_.resolved_path(file));
+}
+
 TEST_F(WindowsPlatformTest, NormalPathsOfOneNameAreEqual) {
   const std::string plain = os_.normal_path(folder_.file("ans.txt"));
   for (const std::string& spelling : {folder_.file("./ans.txt"), folder_.file("sub/../ans.txt"),

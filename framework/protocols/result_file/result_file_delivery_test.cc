@@ -32,6 +32,8 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
       {"a missing answer file by another spelling", "sub/../ans", false},
       // The missing output is reported before the answer file is opened.
       {"the answer file not yet opened, by a link", "link-to-ans", true, false},
+      {"a dangling link to a missing answer file", "dangling", false},
+      {"a dangling link to an answer file not yet opened", "dangling", false, false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
@@ -41,6 +43,7 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
     if (row.output_exists) fake.files["out"] = {"out bytes"};
     if (row.answer_exists) fake.files["ans"] = {"ans bytes"};
     fake.links["link-to-ans"] = "ans";
+    fake.links["dangling"] = "sub/../ans";
     const std::map<std::string, FakeFile> before = fake.files;
     EXPECT_EQ(exit_code_of([] {
                 start_check();
