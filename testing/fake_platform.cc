@@ -163,9 +163,10 @@ std::string FakePlatform::normal_path(const std::string& name) {
 }
 
 std::string FakePlatform::resolved_path(const std::string& name) {
-  return std::filesystem::path(resolved(std::filesystem::path(name).lexically_normal().string()))
+  return std::filesystem::path(
+             resolved(std::filesystem::path(name).lexically_normal().generic_string()))
       .lexically_normal()
-      .string();
+      .generic_string();
 }
 
 bool FakePlatform::exists(const std::string& resolved_name) const {
@@ -202,7 +203,7 @@ Platform::FileKind FakePlatform::file_kind(const std::string& name) {
 }
 
 std::string FakePlatform::path_beside(const std::string& path, const std::string& file_name) {
-  return (std::filesystem::path(path).parent_path() / file_name).string();
+  return (std::filesystem::path(path).parent_path() / file_name).generic_string();
 }
 
 FileStatus FakePlatform::rename_file(const std::string& from, const std::string& to) {
