@@ -37,17 +37,4 @@ if(CELLCHECK_HARDENING AND NOT WIN32 AND NOT CELLCHECK_SANITIZE AND NOT CELLCHEC
   if(CHECKER_HAS_RELRO_NOW)
     add_link_options($<${checker_optimised}:LINKER:-z,relro,-z,now>)
   endif()
-
-  # Fortifying also makes glibc mark functions such as ftruncate() warn_unused_result, and GCC
-  # does not take a (void) cast as a use. The Linux platform empties a half-written result file
-  # with a (void) ftruncate() whose failure changes nothing (the run fails either way), so that
-  # one unit is built without the warning, which the warnings-as-errors builds would refuse,
-  # until the call uses its result. Source properties belong to the folder of the target, known
-  # only once every folder is added: hence the deferred call.
-  function(checker_hardening_exceptions)
-    set(platform ${PROJECT_SOURCE_DIR}/framework/platform)
-    set_source_files_properties(${platform}/linux/linux_platform.cc DIRECTORY ${platform}
-      PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-unused-result>)
-  endfunction()
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL checker_hardening_exceptions)
 endif()

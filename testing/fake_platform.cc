@@ -1,10 +1,12 @@
 #include "testing/fake_platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "framework/input/check_stream.h"
 #include "framework/protocols/problem_package/validator_delivery.h"
@@ -63,6 +65,43 @@ class FakeReader final : public ReadableFile {
   int& open_count_;
 };
 
+class FakeWriter final : public WritableFile {
+ public:
+  FakeWriter(FakePlatform& fake, std::string name) : fake_(fake), name_(std::move(name)) {}
+
+  std::optional<FileIdentity> identity() const override { return identity_of(name_); }
+  bool is_regular() const override { return fake_.devices.count(name_) == 0; }
+
+  FileStatus truncate() override {
+    if (fake_.write_fault == WriteFault::Truncate) return {EIO};
+    if (is_regular()) fake_.written[name_].clear();
+    return {};
+  }
+
+  FileStatus write(std::string_view bytes) override {
+    if (fake_.write_fault == WriteFault::Write) {
+      bytes_of_file().append(bytes.substr(0, bytes.size() / 2));
+      return {ENOSPC};
+    }
+    bytes_of_file().append(bytes);
+    return {};
+  }
+
+  FileStatus close() override {
+    if (fake_.write_fault != WriteFault::Close) return {};
+    if (is_regular()) fake_.written[name_].clear();
+    return {EIO};
+  }
+
+ private:
+  std::string& bytes_of_file() {
+    return is_regular() ? fake_.written[name_] : fake_.devices[name_];
+  }
+
+  FakePlatform& fake_;
+  std::string name_;
+};
+
 void reset_check_state() {
   input_stream.close();
   output_stream.close();
@@ -84,8 +123,14 @@ FakePlatform::~FakePlatform() {
 }
 
 std::string FakePlatform::resolved(const std::string& name) const {
-  const auto link = links.find(name);
-  return link == links.end() ? name : link->second;
+  std::string at = name;
+  // A chain of links, as far as it leads; a loop stops after going round once.
+  for (std::size_t hops = 0; hops <= links.size(); ++hops) {
+    const auto link = links.find(at);
+    if (link == links.end()) break;
+    at = link->second;
+  }
+  return at;
 }
 
 Platform::Opened FakePlatform::open_for_reading(const std::string& name) {
@@ -109,7 +154,7 @@ Platform::Opened FakePlatform::open_standard_input() {
 
 std::optional<FileIdentity> FakePlatform::identify_file(const std::string& name) {
   const std::string file_name = resolved(name);
-  if (files.count(file_name) == 0 && written.count(file_name) == 0) return std::nullopt;
+  if (!exists(file_name)) return std::nullopt;
   return identity_of(file_name);
 }
 
@@ -117,16 +162,64 @@ std::string FakePlatform::normal_path(const std::string& name) {
   return (std::filesystem::path("/fake") / name).lexically_normal().string();
 }
 
-bool FakePlatform::replace_file(const std::string& name, std::string_view bytes,
-                                std::span<const FileIdentity> files_being_read) {
+std::string FakePlatform::resolved_path(const std::string& name) {
+  return std::filesystem::path(
+             resolved(std::filesystem::path(name).lexically_normal().generic_string()))
+      .lexically_normal()
+      .generic_string();
+}
+
+bool FakePlatform::exists(const std::string& resolved_name) const {
+  return files.count(resolved_name) != 0 || written.count(resolved_name) != 0 ||
+         devices.count(resolved_name) != 0;
+}
+
+Platform::OpenedForWriting FakePlatform::open_for_writing(const std::string& name,
+                                                          Creation creation) {
+  readers_open_at_each_write.push_back(open_readers);
   const std::string file_name = resolved(name);
-  if (std::find(files_being_read.begin(), files_being_read.end(), identity_of(file_name)) !=
-      files_being_read.end()) {
-    return false;  // refused, the file left as it is
+  for (const std::string& each : {name, file_name}) {
+    if (const auto error = write_open_errors.find(each); error != write_open_errors.end()) {
+      return {nullptr, {error->second}};
+    }
   }
-  if (write_fault == WriteFault::Create) return false;
-  written[file_name] = write_fault == WriteFault::None ? std::string(bytes) : std::string();
-  return write_fault == WriteFault::None;
+  if (write_fault == WriteFault::Create) return {nullptr, {EACCES}};
+  if (folders.count(file_name) != 0) return {nullptr, {EISDIR}};
+  const bool there = exists(file_name);
+  if (creation == Creation::OpenExisting && !there) return {nullptr, {ENOENT}};
+  if (creation == Creation::CreateNew &&
+      (there || links.count(name) != 0 || write_fault == WriteFault::NameTaken)) {
+    return {nullptr, {EEXIST}};
+  }
+  if (!there) written[file_name];  // created, empty
+  return {std::make_unique<FakeWriter>(*this, file_name), {}};
+}
+
+Platform::FileKind FakePlatform::file_kind(const std::string& name) {
+  const std::string file_name = resolved(name);
+  if (folders.count(file_name) != 0) return FileKind::Directory;
+  if (devices.count(file_name) != 0) return FileKind::Other;
+  return exists(file_name) ? FileKind::Regular : FileKind::Missing;
+}
+
+std::string FakePlatform::path_beside(const std::string& path, const std::string& file_name) {
+  return (std::filesystem::path(path).parent_path() / file_name).generic_string();
+}
+
+FileStatus FakePlatform::rename_file(const std::string& from, const std::string& to) {
+  if (write_fault == WriteFault::Rename) return {EIO};
+  const auto file = written.find(from);
+  if (file == written.end()) return {ENOENT};
+  std::string bytes = std::move(file->second);
+  written.erase(file);
+  written[to] = std::move(bytes);
+  return {};
+}
+
+FileStatus FakePlatform::remove_file(const std::string& name) {
+  if (write_fault == WriteFault::Remove) return {EIO};
+  if (written.erase(resolved(name)) == 0) return {ENOENT};
+  return {};
 }
 
 }  // namespace checker

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,10 @@ struct FakeFile {
   std::size_t bytes_per_read;
 };
 
-enum class WriteFault { None, Create, Write, Close };
+// A fault of every file opened for writing: its open, a write (after half the bytes), its cut, or
+// its close (a failed close loses what was written, as a network file system's does); every new
+// file's name taken already (EEXIST); or a fault of every rename or removal.
+enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename, Remove };
 
 class FakePlatform final : public Platform {
  public:
@@ -45,7 +49,8 @@ class FakePlatform final : public Platform {
 
   std::vector<std::string> args;
   std::map<std::string, FakeFile> files;
-  // Other names of a file (a hard link, another spelling): each leads to the file it maps to.
+  // Other names of a file (a symbolic or hard link, another spelling): each leads to the name it
+  // maps to, which may be another link, or no file at all (a dangling link).
   std::map<std::string, std::string> links;
   // Names whose open fails for this reason even where a file exists.
   std::map<std::string, OpenFailure> open_faults;
@@ -54,10 +59,18 @@ class FakePlatform final : public Platform {
   std::optional<FakeFile> standard_input;
   std::optional<OpenFailure> standard_input_fault;
   WriteFault write_fault = WriteFault::None;
+  // Names whose open for writing fails with this error number, whatever is there.
+  std::map<std::string, int> write_open_errors;
+  // Names that lead to a device (or a pipe): written in place, never cut, keeping every byte.
+  std::map<std::string, std::string> devices;
+  // Names of folders: a folder cannot be opened for writing.
+  std::set<std::string> folders;
   std::uint64_t key = 0x0123456789ABCDEFULL;  // what random_key gives
 
-  // What replace_file wrote, by name (a failed write leaves the file empty).
+  // The regular files that writes made or changed, by name, with their bytes now.
   std::map<std::string, std::string> written;
+  // How many readers were open at each open for writing, in order.
+  std::vector<int> readers_open_at_each_write;
   // Console bytes with "[N]" where the colour was set to N, and the line end as "\n".
   std::string console;
   // What write_standard_error was given, as given.
@@ -72,9 +85,15 @@ class FakePlatform final : public Platform {
   Opened open_standard_input() override;
   std::optional<FileIdentity> identify_file(const std::string& name) override;
   std::string normal_path(const std::string& name) override;
+  // The name that `links` lead to, in normal form but relative, as `files` and `written` know it.
+  std::string resolved_path(const std::string& name) override;
   std::uint64_t random_key() override { return key; }
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override;
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override;
+  FileKind file_kind(const std::string& name) override;
+  // The folder part of `path` and `file_name`, as the names here are spelled ("fb/x" for "fb/y").
+  std::string path_beside(const std::string& path, const std::string& file_name) override;
+  FileStatus rename_file(const std::string& from, const std::string& to) override;
+  FileStatus remove_file(const std::string& name) override;
   void prepare_console() override {}
   void set_console_colour(int palette_colour) override {
     console += "[" + std::to_string(palette_colour) + "]";
@@ -88,6 +107,7 @@ class FakePlatform final : public Platform {
  private:
   // The name a file is known by in `files` or `written`, after following `links`.
   std::string resolved(const std::string& name) const;
+  bool exists(const std::string& resolved_name) const;
 
   Platform* previous_;
 };

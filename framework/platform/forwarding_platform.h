@@ -27,11 +27,19 @@ class ForwardingPlatform : public Platform {
     return inner_.identify_file(name);
   }
   std::string normal_path(const std::string& name) override { return inner_.normal_path(name); }
+  std::string resolved_path(const std::string& name) override { return inner_.resolved_path(name); }
   std::uint64_t random_key() override { return inner_.random_key(); }
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override {
-    return inner_.replace_file(name, bytes, files_being_read);
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
+    return inner_.open_for_writing(name, creation);
   }
+  FileKind file_kind(const std::string& name) override { return inner_.file_kind(name); }
+  std::string path_beside(const std::string& path, const std::string& file_name) override {
+    return inner_.path_beside(path, file_name);
+  }
+  FileStatus rename_file(const std::string& from, const std::string& to) override {
+    return inner_.rename_file(from, to);
+  }
+  FileStatus remove_file(const std::string& name) override { return inner_.remove_file(name); }
   void prepare_console() override { inner_.prepare_console(); }
   void set_console_colour(int palette_colour) override {
     inner_.set_console_colour(palette_colour);

@@ -1,6 +1,7 @@
 // The checker's one seam to the operating system: files, command line, console, speaker, exit.
 // A platform only moves bytes; every rule that must hold on every platform (what a terminal may
-// be shown, when a colour is written) sits above it, in the console module.
+// be shown, when a colour is written, which files a program may write and how) sits above it, in
+// the console module and the writers' room.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +21,26 @@ struct ReadResult {
 };
 
 // Which file a name leads to, whatever the spelling (links, ./, a hard link): equal identities are
-// one file.
+// one file. A device of 0 is one the system could not tell (no real file system has it).
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Whether `a` and `b` may be one file: equal, or of one index where a device is unknown. A writer
+// that wrongly takes a file for one being read only fails its run; one that wrongly takes it for
+// another destroys it.
+inline bool may_be_one_file(const FileIdentity& a, const FileIdentity& b) {
+  return a.inode == b.inode && (a.device == b.device || a.device == 0 || b.device == 0);
+}
+
+// What a file operation gave: success, or why it failed as an error number of the C library
+// (ENOENT, ENOSPC, EFBIG, ...). Every platform states its failures in those numbers, so that a
+// message made above the seam reads alike on every system.
+struct [[nodiscard]] FileStatus {
+  int error = 0;
+  bool ok() const { return error == 0; }
 };
 
 // A file open for sequential reading. Closing happens on destruction; its errors are ignored.
@@ -36,6 +52,24 @@ class ReadableFile {
   // Fills the front of `block` with the next bytes of the file. After a failure or the end (a
   // count of 0) the file is not read again.
   [[nodiscard]] virtual ReadResult read(std::span<unsigned char> block) = 0;
+};
+
+// A file open for writing (Platform::open_for_writing), at its start. Destroying it closes it
+// when close() was not called; the errors of that are ignored.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // The file it writes, where the system can tell.
+  virtual std::optional<FileIdentity> identity() const = 0;
+  // True for a file on a disc, which has a length to cut; false for a pipe or a device.
+  virtual bool is_regular() const = 0;
+  // Cuts the file to no bytes; the next write goes to its start.
+  virtual FileStatus truncate() = 0;
+  // Writes all of `bytes` after what was written before, retrying short and interrupted writes.
+  virtual FileStatus write(std::string_view bytes) = 0;
+  // Closes the file, telling a failure that only the close reveals. Nothing is done with the file
+  // afterwards.
+  virtual FileStatus close() = 0;
 };
 
 class Platform {
@@ -73,14 +107,46 @@ class Platform {
   // spellings of one name compare equal without the file existing.
   virtual std::string normal_path(const std::string& name) = 0;
 
+  // `name` with every symbolic link on its way followed as far as they lead, a dangling last one
+  // too (to the name that a write through it would create), as an absolute path in normal form;
+  // where the system cannot tell, `name` made absolute and normal, its case kept. Names that lead
+  // to one place, existing or not, are equal.
+  virtual std::string resolved_path(const std::string& name) = 0;
+
   // 64 random bits from the system, different in every run.
   virtual std::uint64_t random_key() = 0;
 
-  // Creates or replaces the file `name` with exactly `bytes` and closes it. Returns false when
-  // creating, writing or closing failed; what it could, it leaves empty rather than half-written.
-  // A name that leads to one of `files_being_read` is refused (false) with that file untouched.
-  [[nodiscard]] virtual bool replace_file(const std::string& name, std::string_view bytes,
-                                          std::span<const FileIdentity> files_being_read) = 0;
+  // What open_for_writing does where `name` leads to no file, or to one.
+  enum class Creation : std::uint8_t {
+    CreateOrOpen,  // creates a regular file where there is none, else opens the one there is
+    OpenExisting,  // opens only a file that exists (ENOENT where there is none)
+    CreateNew,     // creates a new regular file; EEXIST where the name exists, even as a link
+  };
+  struct OpenedForWriting {
+    std::unique_ptr<WritableFile> file;  // nullptr when the open failed
+    FileStatus status;                   // why it failed
+  };
+
+  // Opens `name` for writing at its start, without cutting it (whoever writes decides that, once
+  // it knows which file opened), and without waiting: a FIFO that no process reads is refused at
+  // once (ENXIO). What opened is then written as usual, waiting for a slow reader. A directory is
+  // refused (EISDIR).
+  virtual OpenedForWriting open_for_writing(const std::string& name, Creation creation) = 0;
+
+  // What `name` leads to, links followed: nothing (also for a dangling link), a regular file, a
+  // folder, or something else (a pipe, a device).
+  enum class FileKind : std::uint8_t { Missing, Regular, Directory, Other };
+  virtual FileKind file_kind(const std::string& name) = 0;
+
+  // The name of the file `file_name` in the folder that holds the file `path`.
+  virtual std::string path_beside(const std::string& path, const std::string& file_name) = 0;
+
+  // Gives the file `from` the name `to` in the same folder, replacing the file there in one step:
+  // whoever opens `to` finds the old file or the new one, never a part.
+  virtual FileStatus rename_file(const std::string& from, const std::string& to) = 0;
+
+  // Removes the name `name` of a file (not of a folder).
+  virtual FileStatus remove_file(const std::string& name) = 0;
 
   // Readies the console for coloured text, keeping its background. Safe to call more than once.
   virtual void prepare_console() = 0;

@@ -3,6 +3,7 @@
 // input file read as the checker reads it; `cellgen --help` lists the options.
 #include <cstdio>
 
+#include "framework/platform/os_platform.h"
 #include "tools/cellgen/command_line.h"
 #include "tools/cellgen/generate.h"
 
@@ -20,6 +21,8 @@ int print(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The files are written through the platform, as every program writes them.
+  checker::install_os_platform(argc, argv);
   const cellgen::Command command = cellgen::parse_command_line(argc, argv);
   switch (command.kind) {
     case cellgen::Command::Kind::Help:

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cellcheck/cell_distance.h"
+#include "framework/output/write_guard.h"
 #include "tools/cellgen/cell_generator.h"
 #include "tools/cellgen/output_file.h"
 #include "tools/cellgen/problem_reader.h"
@@ -50,12 +52,26 @@ std::optional<std::string> clashing_names(const Options& options) {
   return std::nullopt;
 }
 
-// Closes `file`, or on any failure says why and removes it, so no half-written file stays.
+// Closes `file`, or on any failure says why and gives it up, so no half-written file stays.
 bool finish(OutputFile& file) {
   if (file.close()) return true;
   say(file.error());
   file.discard();
   return false;
+}
+
+// Puts both finished files in place, the output first; on any failure says why and gives both
+// up, so that no new output stands beside an old answer.
+bool commit(OutputFile& output, OutputFile& answer) {
+  for (OutputFile* file : {&output, &answer}) {
+    if (!file->commit()) {
+      say(file->error());
+      answer.discard();
+      output.discard();
+      return false;
+    }
+  }
+  return true;
 }
 
 // The problem's cells, in order, to `output`, up to the first write that fails (the failure shows
@@ -117,7 +133,10 @@ ExitStatus generate(const Options& options) {
     }
   }
 
-  OutputFile output(options.output);
+  // Told apart above by name already (clashing_names); the writers guard the input file by what
+  // the names lead to as well, links and all.
+  const std::vector<checker::FileBeingRead> being_read = {checker::file_being_read(options.input)};
+  OutputFile output(options.output, being_read);
   if (cells) {
     write_cells(*cells, count, output, options.shape);
   } else {
@@ -134,12 +153,14 @@ ExitStatus generate(const Options& options) {
   }
   if (!finish(output)) return kInputOutput;
 
-  OutputFile answer(options.answer);
+  OutputFile answer(options.answer, being_read);
   answer.write(std::to_string(count) + "\n");
-  if (finish(answer)) return kWritten;
-  // An output without its answer could meet an earlier answer that does not fit it.
-  output.discard();
-  return kInputOutput;
+  if (!finish(answer)) {
+    // An output without its answer could meet an earlier answer that does not fit it.
+    output.discard();
+    return kInputOutput;
+  }
+  return commit(output, answer) ? kWritten : kInputOutput;
 }
 
 }  // namespace cellgen

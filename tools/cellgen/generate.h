@@ -16,8 +16,9 @@ enum ExitStatus : int {
 };
 
 // Runs the generator as `options` ask. Faults and warnings go to standard error, one line each;
-// nothing is created or changed unless the input is accepted and the count fits the checker. A
-// file that could not be written whole is removed.
+// nothing is created or changed unless the input is accepted and the count fits the checker. The
+// two files are written beside their places and put there only once both are complete: a run
+// that fails leaves the files that were there whole, never a new output beside an old answer.
 ExitStatus generate(const Options& options);
 
 }  // namespace cellgen

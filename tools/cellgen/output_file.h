@@ -1,47 +1,46 @@
-// A file the generator writes: created or replaced, written through one large buffer, and
-// remembering the first failure with the system's reason, so that a writer can stop at once
-// rather than go on writing gigabytes into a full disk.
+// A file the generator writes, whole or not at all (framework/output's WholeFileWriter), through
+// one large buffer, remembering the first failure with the system's reason, so that a writer can
+// stop at once rather than go on writing gigabytes into a full disk.
 #pragma once
 
-#include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "framework/output/whole_file_writer.h"
+#include "framework/output/write_guard.h"
 
 namespace cellgen {
 
 class OutputFile final {
  public:
-  // Creates or replaces the file `name`; a failure shows in ok() and error().
-  explicit OutputFile(std::string name);
-  // Closes the file if close() was not called; its errors are then ignored.
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
+  // Opens the file `name` for writing it anew, never one of `being_read`; a failure shows in ok()
+  // and error().
+  OutputFile(std::string name, std::span<const checker::FileBeingRead> being_read);
 
-  // Adds bytes to the file; false once creating or any write has failed.
+  // Adds bytes to the file; false once opening or any write has failed.
   bool write(std::string_view bytes);
 
   // Writes what is buffered and closes the file; false when that or anything before failed.
   bool close();
 
-  // Closes the file and removes it, when this object created or replaced it as a regular file:
-  // a file it could not open, or a device, is never its to remove.
+  // Puts the closed file in place under its name; false when that or anything before failed.
+  bool commit();
+
+  // Gives the file up: nothing of this run's writing stays under its name, and a file the writer
+  // could not open, or a device, is left as it is.
   void discard();
 
-  bool ok() const { return error_.empty(); }
+  bool ok() const { return writer_.ok(); }
   // Why the file could not be written: one line, naming the file; empty while all is well.
-  const std::string& error() const { return error_; }
-  const std::string& name() const { return name_; }
+  std::string error() const;
+  const std::string& name() const { return writer_.target(); }
 
  private:
   bool flush();
-  void failed(const char* doing);
 
-  std::string name_;
-  std::FILE* file_ = nullptr;
-  bool opened_ = false;
+  checker::WholeFileWriter writer_;
   std::string buffer_;
-  std::string error_;
 };
 
 }  // namespace cellgen

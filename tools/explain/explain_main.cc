@@ -5,17 +5,19 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cellcheck/cell_check.h"
+#include "framework/output/whole_file_writer.h"
 #include "framework/platform/forwarding_platform.h"
 #include "framework/platform/no_destructor.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
+#include "framework/protocols/common/files_being_read.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/protocols/result_file/start_check.h"
 #include "framework/report/report.h"
@@ -84,10 +86,15 @@ explain::Options parse_options(std::span<char*> args) {
     if (!explanation.picture) {
       std::printf("picture: none for this verdict\n");
     } else {
-      std::ofstream svg(options.svg, std::ios::binary);
-      svg << explain::render_svg(*explanation.picture);
-      if (!svg.flush()) {
-        std::fprintf(stderr, "cellcheck-explain: cannot write %s\n", options.svg.c_str());
+      // Never a file the check read, the output included (by name, identity and links); the
+      // streams give their descriptors back first, and the picture is written whole or not at all.
+      std::vector<checker::FileBeingRead> being_read =
+          checker::close_streams_for_report({options.input, options.output, options.answer});
+      being_read.push_back(checker::file_being_read(options.output));
+      if (const std::optional<checker::WriteFailure> failure = checker::write_whole_file(
+              options.svg, explain::render_svg(*explanation.picture), being_read)) {
+        std::fprintf(stderr, "cellcheck-explain: cannot write %s: %s\n", options.svg.c_str(),
+                     checker::reason_of(*failure).c_str());
       } else {
         std::printf("picture: %s (%s)\n", options.svg.c_str(),
                     explanation.picture->caption.c_str());

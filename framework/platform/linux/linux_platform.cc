@@ -31,17 +31,18 @@
 namespace checker {
 namespace {
 
-// Writes all of `bytes`, retrying interrupted and short writes. Returns false on failure.
-bool write_all(int fd, std::string_view bytes) {
+// Writes all of `bytes`, retrying interrupted and short writes. Returns 0, or the errno of the
+// write that failed.
+int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return true;
+  return 0;
 }
 
 class PosixReadableFile final : public ReadableFile {
@@ -69,6 +70,39 @@ class PosixReadableFile final : public ReadableFile {
 FileIdentity identity_of(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
+
+class PosixWritableFile final : public WritableFile {
+ public:
+  PosixWritableFile(int fd, const struct stat& status)
+      : fd_(fd), identity_(identity_of(status)), regular_(S_ISREG(status.st_mode)) {}
+  ~PosixWritableFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PosixWritableFile(const PosixWritableFile&) = delete;
+  PosixWritableFile& operator=(const PosixWritableFile&) = delete;
+
+  std::optional<FileIdentity> identity() const override { return identity_; }
+  bool is_regular() const override { return regular_; }
+
+  FileStatus truncate() override {
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return {errno};
+    return {};
+  }
+
+  FileStatus write(std::string_view bytes) override { return {write_all(fd_, bytes)}; }
+
+  FileStatus close() override {
+    // Linux frees the descriptor whatever close returns: it is never closed twice.
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return {result == 0 ? 0 : errno};
+  }
+
+ private:
+  int fd_;
+  FileIdentity identity_;
+  bool regular_;
+};
 
 // The open failures that the machine causes, not the program that wrote the file: no descriptors
 // or memory left, or the device failing. Every other reason (missing, no permission, a loop of
@@ -118,6 +152,9 @@ std::string_view environment_value(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
+
+// The most symbolic links one name is followed through, as the kernel's own limit (MAXSYMLINKS).
+constexpr int kMostLinksFollowed = 40;
 
 // Hertz to the divisor of the PC's 1193180 Hz timer that the console's tone ioctl takes.
 constexpr int kTimerHertz = 1193180;
@@ -180,6 +217,26 @@ class PosixPlatform final : public Platform {
     return (error ? std::filesystem::path(name) : absolute).lexically_normal().string();
   }
 
+  std::string resolved_path(const std::string& name) override {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // Every link that leads somewhere, in the folders and at the end; weakly_canonical leaves a
+    // dangling last link as a name that does not exist, and the loop follows it.
+    fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
+    for (int hops = 0; !error && hops < kMostLinksFollowed; ++hops) {
+      struct stat status {};
+      if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path.lexically_normal().string();
+      }
+      const fs::path target = fs::read_symlink(path, error);
+      if (error) break;
+      path =
+          fs::weakly_canonical(target.is_absolute() ? target : path.parent_path() / target, error);
+    }
+    // A loop of links, or a folder that may not be searched: the name as it is spelled.
+    return normal_path(name);
+  }
+
   std::uint64_t random_key() override {
     std::array<unsigned char, 8> bytes{};
     if (!system_random(bytes)) {
@@ -194,33 +251,45 @@ class PosixPlatform final : public Platform {
     return key;
   }
 
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override {
-    // Opened without truncating, so that a name that leads to a file being read can be refused
-    // with that file untouched; the identity is taken from the open file, leaving no gap between
-    // the check and the write.
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
+    // Not blocking in the open: a FIFO that nobody reads fails with ENXIO at once instead of
+    // holding the run until someone does. A terminal opened here never becomes the process's.
+    int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (creation == Creation::CreateOrOpen) flags |= O_CREAT;
+    if (creation == Creation::CreateNew) flags |= O_CREAT | O_EXCL;
     int fd = -1;
-    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    do fd = ::open(name.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+    if (fd < 0) return {nullptr, {errno}};
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || std::find(files_being_read.begin(), files_being_read.end(),
-                                               identity_of(status)) != files_being_read.end()) {
+    // The writes then wait as usual: a FIFO with a slow reader is written whole.
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags < 0 || ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0 ||
+        ::fstat(fd, &status) != 0) {
+      const int error = errno;
       ::close(fd);
-      return false;
+      return {nullptr, {error}};
     }
-    const bool regular = S_ISREG(status.st_mode);
-    if (regular && ::ftruncate(fd, 0) != 0) {
-      ::close(fd);
-      return false;
-    }
-    if (!write_all(fd, bytes)) {
-      // A testing system must not parse a half-written verdict: leave the file empty.
-      if (regular) (void)::ftruncate(fd, 0);
-      ::close(fd);
-      return false;
-    }
-    return ::close(fd) == 0;
+    return {std::make_unique<PosixWritableFile>(fd, status), {}};
+  }
+
+  FileKind file_kind(const std::string& name) override {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return FileKind::Missing;
+    if (S_ISREG(status.st_mode)) return FileKind::Regular;
+    return S_ISDIR(status.st_mode) ? FileKind::Directory : FileKind::Other;
+  }
+
+  std::string path_beside(const std::string& path, const std::string& file_name) override {
+    return (std::filesystem::path(path).parent_path() / file_name).string();
+  }
+
+  FileStatus rename_file(const std::string& from, const std::string& to) override {
+    return {::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno};
+  }
+
+  FileStatus remove_file(const std::string& name) override {
+    return {::unlink(name.c_str()) == 0 ? 0 : errno};
   }
 
   void prepare_console() override {

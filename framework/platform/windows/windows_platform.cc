@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,17 +35,59 @@ DWORD transfer_size(std::size_t size) { return static_cast<DWORD>(std::min(size,
 
 bool valid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-// Writes all of `bytes`, retrying short writes. Returns false on failure.
-bool write_all(HANDLE handle, std::string_view bytes) {
+// The C library's error number for a Windows error code, for the failures a writer meets, so
+// that a message above the seam reads as on POSIX ("No space left on device").
+int error_number_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    case ERROR_PIPE_BUSY:
+      return EBUSY;
+    case ERROR_DIRECTORY:
+      return EISDIR;
+    default:
+      return EIO;
+  }
+}
+
+// Writes all of `bytes`, retrying short writes. Returns 0, or the error number of the failure.
+int write_all(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data(), transfer_size(bytes.size()), &written, nullptr)) {
-      return false;
+      return error_number_of(GetLastError());
     }
-    if (written == 0) return false;
+    if (written == 0) return EIO;
     bytes.remove_prefix(written);
   }
-  return true;
+  return 0;
 }
 
 // The volume and the file index: one file, whatever name or link leads to it. Wine tells no
@@ -66,12 +109,6 @@ std::optional<FileIdentity> identity_of(HANDLE handle) {
   std::uint64_t index = 0;
   std::memcpy(&index, id.FileId.Identifier, sizeof index);
   return FileIdentity{id.VolumeSerialNumber, index};
-}
-
-// Whether two identities are one file. An unknown volume (0) matches any: a report wrongly
-// refused only fails the run, one written over a file being read loses that file.
-bool same_file(const FileIdentity& a, const FileIdentity& b) {
-  return a.inode == b.inode && (a.device == b.device || a.device == 0 || b.device == 0);
 }
 
 bool is_directory(HANDLE handle) {
@@ -132,6 +169,44 @@ Platform::Opened reader_for(HANDLE handle) {
   }
   return {std::make_unique<WindowsReadableFile>(handle), Platform::OpenFailure::NotReadable};
 }
+
+class WindowsWritableFile final : public WritableFile {
+ public:
+  explicit WindowsWritableFile(HANDLE handle)
+      : handle_(handle),
+        identity_(identity_of(handle)),
+        regular_(GetFileType(handle) == FILE_TYPE_DISK) {}
+  ~WindowsWritableFile() override {
+    if (valid(handle_)) CloseHandle(handle_);
+  }
+  WindowsWritableFile(const WindowsWritableFile&) = delete;
+  WindowsWritableFile& operator=(const WindowsWritableFile&) = delete;
+
+  std::optional<FileIdentity> identity() const override { return identity_; }
+  bool is_regular() const override { return regular_; }
+
+  FileStatus truncate() override {
+    if (SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !SetEndOfFile(handle_)) {
+      return {error_number_of(GetLastError())};
+    }
+    return {};
+  }
+
+  FileStatus write(std::string_view bytes) override { return {write_all(handle_, bytes)}; }
+
+  FileStatus close() override {
+    const bool closed = CloseHandle(handle_) != 0;
+    const DWORD error = GetLastError();
+    handle_ = INVALID_HANDLE_VALUE;
+    return {closed ? 0 : error_number_of(error)};
+  }
+
+ private:
+  HANDLE handle_;
+  std::optional<FileIdentity> identity_;
+  bool regular_;
+};
 
 // The command line after the program's name, as UTF-8. Taken from the system rather than from
 // main's argv, which holds the names in the ANSI code page and loses what it lacks.
@@ -223,6 +298,15 @@ class WindowsPlatform final : public Platform {
     return wide_to_utf8(normal);
   }
 
+  // A symbolic link needs a privilege to be made on Windows and is followed by every open: the
+  // name is taken as it is spelled (a link to an existing file is still told by its identity).
+  std::string resolved_path(const std::string& name) override {
+    std::error_code error;
+    const std::filesystem::path given(utf8_to_wide(name));
+    const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+    return wide_to_utf8((error ? given : absolute).lexically_normal().wstring());
+  }
+
   std::uint64_t random_key() override {
     std::array<unsigned char, 8> bytes{};
     if (BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
@@ -238,36 +322,67 @@ class WindowsPlatform final : public Platform {
     return key;
   }
 
-  bool replace_file(const std::string& name, std::string_view bytes,
-                    std::span<const FileIdentity> files_being_read) override {
-    // Opened without truncating, so that a name that leads to a file being read can be refused
-    // with that file untouched; the identity is taken from the open file, leaving no gap between
-    // the check and the write.
-    const HANDLE file = CreateFileW(utf8_to_wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (!valid(file)) return false;
-    const std::optional<FileIdentity> identity = identity_of(file);
-    if (identity &&
-        std::any_of(files_being_read.begin(), files_being_read.end(),
-                    [&](const FileIdentity& read) { return same_file(read, *identity); })) {
-      CloseHandle(file);
-      return false;
-    }
-    const bool on_disk = GetFileType(file) == FILE_TYPE_DISK;
-    if (on_disk && !SetEndOfFile(file)) {
-      CloseHandle(file);
-      return false;
-    }
-    if (!write_all(file, bytes)) {
-      // A testing system must not parse a half-written verdict: leave the file empty.
-      if (on_disk) {
-        SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(file);
+  OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
+    const std::wstring wide = utf8_to_wide(name);
+    DWORD disposition = OPEN_ALWAYS;
+    if (creation == Creation::OpenExisting) disposition = OPEN_EXISTING;
+    if (creation == Creation::CreateNew) disposition = CREATE_NEW;
+    // Others may go on reading the file, as on POSIX. CreateFileW never waits: a named pipe with
+    // no free instance fails at once (ERROR_PIPE_BUSY), one with no server is not found.
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!valid(file)) {
+      const DWORD error = GetLastError();
+      // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: access denied, which is
+      // told as what it is.
+      const DWORD attributes = GetFileAttributesW(wide.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {nullptr, {EISDIR}};
       }
-      CloseHandle(file);
-      return false;
+      return {nullptr, {error_number_of(error)}};
     }
-    return CloseHandle(file) != 0;
+    return {std::make_unique<WindowsWritableFile>(file), {}};
+  }
+
+  FileKind file_kind(const std::string& name) override {
+    const std::wstring wide = utf8_to_wide(name);
+    // The device namespace (\\.\pipe\..., \\.\COM1) holds no files on a disc, and opening a
+    // pipe there to look would connect to its server.
+    if (wide.starts_with(L"\\\\.\\")) return FileKind::Other;
+    // A device (NUL, CON, under Wine a Linux device) tells what it is once open.
+    const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (valid(handle)) {
+      const DWORD type = GetFileType(handle);
+      const bool folder = is_directory(handle);
+      CloseHandle(handle);
+      if (type != FILE_TYPE_DISK) return FileKind::Other;
+      return folder ? FileKind::Directory : FileKind::Regular;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileKind::Missing;
+    // There, but not to be opened even to look (held by another program): its attributes tell.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory : FileKind::Regular;
+  }
+
+  std::string path_beside(const std::string& path, const std::string& file_name) override {
+    const std::filesystem::path folder = std::filesystem::path(utf8_to_wide(path)).parent_path();
+    return wide_to_utf8((folder / utf8_to_wide(file_name)).wstring());
+  }
+
+  FileStatus rename_file(const std::string& from, const std::string& to) override {
+    if (!MoveFileExW(utf8_to_wide(from).c_str(), utf8_to_wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
+      return {error_number_of(GetLastError())};
+    }
+    return {};
+  }
+
+  FileStatus remove_file(const std::string& name) override {
+    if (!DeleteFileW(utf8_to_wide(name).c_str())) return {error_number_of(GetLastError())};
+    return {};
   }
 
   void prepare_console() override {

@@ -1,13 +1,16 @@
 // The Windows platform against the real system (under Wine on a Linux machine): files by wide
-// names, the result file's guarantees, names in comments and the key.
+// names, the result file's guarantees through the writers' room, names in comments and the key.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/output/write_in_place.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
 #include "framework/platform/windows/windows_text.h"
@@ -20,6 +23,9 @@ Platform& windows_platform() {
   install_os_platform(0, nullptr);
   return platform();
 }
+
+// Whether a write through the writers' room went through.
+bool written(const std::optional<WriteFailure>& failure) { return !failure.has_value(); }
 
 std::string read_all(ReadableFile& file) {
   std::string bytes;
@@ -69,8 +75,8 @@ TEST_F(WindowsPlatformTest, ReplacedFileReadsBackExactlyByItsWideName) {
   for (const std::string name : {"res.txt", "ответ.txt", "日本.txt"}) {
     SCOPED_TRACE(name);
     const std::string path = folder_.file(name);
-    ASSERT_TRUE(os_.replace_file(path, "an older and longer content", {}));
-    ASSERT_TRUE(os_.replace_file(path, bytes, {}));
+    ASSERT_TRUE(written(write_in_place(path, "an older and longer content", {})));
+    ASSERT_TRUE(written(write_in_place(path, bytes, {})));
     EXPECT_NE(GetFileAttributesW(utf8_to_wide(path).c_str()), INVALID_FILE_ATTRIBUTES)
         << "the file has its name in characters, not in the ANSI code page";
     Platform::Opened opened = os_.open_for_reading(path);
@@ -91,7 +97,7 @@ TEST_F(WindowsPlatformTest, WhatCannotBeOpenedIsNotReadable) {
 
 TEST_F(WindowsPlatformTest, AResultFileThatIsAFileBeingReadIsRefusedAndLeftAlone) {
   const std::string answer = folder_.file("ans.txt");
-  ASSERT_TRUE(os_.replace_file(answer, "3\r\n", {}));
+  ASSERT_TRUE(written(write_in_place(answer, "3\r\n", {})));
   Platform::Opened opened = os_.open_for_reading(answer);
   ASSERT_NE(opened.file, nullptr);
   const std::optional<FileIdentity> identity = opened.file->identity();
@@ -100,18 +106,61 @@ TEST_F(WindowsPlatformTest, AResultFileThatIsAFileBeingReadIsRefusedAndLeftAlone
   EXPECT_EQ(os_.identify_file(folder_.file("ANS.TXT")), identity) << "names are case-blind";
   EXPECT_NE(os_.identify_file(folder_.file("other.txt")), identity);
 
-  const std::vector<FileIdentity> being_read = {*identity};
-  EXPECT_FALSE(os_.replace_file(answer, "verdict", being_read));
+  // Known by its identity alone, as the file on standard input is.
+  const std::vector<FileBeingRead> being_read = {{std::string(), identity, false}};
+  const std::optional<WriteFailure> refused = write_in_place(answer, "verdict", being_read);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->step, WriteFailure::Step::Refused);
   opened.file.reset();
   EXPECT_EQ(read_all(*os_.open_for_reading(answer).file), "3\r\n");
-  EXPECT_TRUE(os_.replace_file(folder_.file("res.txt"), "verdict", being_read));
+  EXPECT_TRUE(written(write_in_place(folder_.file("res.txt"), "verdict", being_read)));
 }
 
 TEST_F(WindowsPlatformTest, AResultFileThatCannotBeCreatedIsAFailure) {
-  EXPECT_FALSE(os_.replace_file(folder_.file("no-folder/res.txt"), "x", {}));
+  EXPECT_FALSE(written(write_in_place(folder_.file("no-folder/res.txt"), "x", {})));
   const std::string sub = folder_.file("sub");
   ASSERT_TRUE(CreateDirectoryW(utf8_to_wide(sub).c_str(), nullptr));
-  EXPECT_FALSE(os_.replace_file(sub, "x", {})) << "a folder";
+  const std::optional<WriteFailure> folder = write_in_place(sub, "x", {});
+  ASSERT_TRUE(folder.has_value()) << "a folder";
+  EXPECT_EQ(folder->error, EISDIR) << "told as a folder, not as access denied";
+}
+
+// The primitives the writers' room stands on: a file opened for writing is not cut, the three
+// ways of opening keep their word, and the kinds, the rename and the name beside are Windows's.
+TEST_F(WindowsPlatformTest, WritingPrimitivesKeepTheirContracts) {
+  const std::string file = folder_.file("res.txt");
+  ASSERT_TRUE(written(write_in_place(file, "0123456789", {})));
+  {
+    Platform::OpenedForWriting opened =
+        os_.open_for_writing(file, Platform::Creation::OpenExisting);
+    ASSERT_NE(opened.file, nullptr);
+    EXPECT_TRUE(opened.file->is_regular());
+    EXPECT_TRUE(opened.file->write("ab").ok());
+    EXPECT_TRUE(opened.file->close().ok());
+  }
+  EXPECT_EQ(read_all(*os_.open_for_reading(file).file), "ab23456789") << "opened without a cut";
+  EXPECT_EQ(os_.open_for_writing(file, Platform::Creation::CreateNew).status.error, EEXIST);
+  EXPECT_EQ(os_.open_for_writing(folder_.file("missing.txt"), Platform::Creation::OpenExisting)
+                .status.error,
+            ENOENT);
+  EXPECT_EQ(
+      os_.open_for_writing(folder_.file("no-folder/x"), Platform::Creation::CreateNew).status.error,
+      ENOENT);
+
+  EXPECT_EQ(os_.file_kind(file), Platform::FileKind::Regular);
+  EXPECT_EQ(os_.file_kind(folder_.file("missing.txt")), Platform::FileKind::Missing);
+  EXPECT_EQ(os_.file_kind(folder_.file("")), Platform::FileKind::Directory);
+  EXPECT_EQ(os_.file_kind("NUL"), Platform::FileKind::Other);
+
+  const std::string beside = os_.path_beside(file, "другой.txt");
+  EXPECT_EQ(os_.normal_path(beside), os_.normal_path(folder_.file("другой.txt")));
+  ASSERT_TRUE(written(write_in_place(beside, "new", {})));
+  EXPECT_TRUE(os_.rename_file(beside, file).ok()) << "over a file that exists";
+  EXPECT_EQ(read_all(*os_.open_for_reading(file).file), "new");
+  EXPECT_EQ(os_.file_kind(beside), Platform::FileKind::Missing);
+  EXPECT_TRUE(os_.remove_file(file).ok());
+  EXPECT_EQ(os_.remove_file(file).error, ENOENT);
+  EXPECT_EQ(os_.resolved_path(folder_.file("sub/../res.txt")), os_.resolved_path(file));
 }
 
 TEST_F(WindowsPlatformTest, NormalPathsOfOneNameAreEqual) {

@@ -6,27 +6,35 @@
 
 namespace checker {
 
-std::vector<FileIdentity> identities_being_read(std::span<const std::string> names) {
-  std::vector<FileIdentity> identities;
-  for (const CheckStream* stream : {&input_stream, &output_stream, &answer_stream}) {
-    if (const std::optional<FileIdentity> identity = stream->identity()) {
-      identities.push_back(*identity);
+std::vector<FileBeingRead> files_being_read(const StreamFileNames& names) {
+  struct Stream {
+    const CheckStream& stream;
+    const std::string& name_before_opening;
+    bool jury_file;
+  };
+  const Stream streams[] = {{input_stream, names.input, true},
+                            {output_stream, names.output, false},
+                            {answer_stream, names.answer, true}};
+  std::vector<FileBeingRead> files;
+  for (const Stream& each : streams) {
+    const std::string& name =
+        each.stream.path().empty() ? each.name_before_opening : each.stream.path();
+    files.push_back({name, each.stream.identity(), each.jury_file});
+    // The file the name leads to now, should it not be the one the stream opened.
+    if (name.empty()) continue;
+    if (const std::optional<FileIdentity> now = platform().identify_file(name)) {
+      files.push_back({std::string(), now, false});
     }
   }
-  for (const std::string& name : names) {
-    if (const std::optional<FileIdentity> identity = platform().identify_file(name)) {
-      identities.push_back(*identity);
-    }
-  }
-  return identities;
+  return files;
 }
 
-bool same_path_as_any(const std::string& target, std::span<const std::string> names) {
-  const std::string normal = platform().normal_path(target);
-  for (const std::string& name : names) {
-    if (platform().normal_path(name) == normal) return true;
-  }
-  return false;
+std::vector<FileBeingRead> close_streams_for_report(const StreamFileNames& names) {
+  std::vector<FileBeingRead> files = files_being_read(names);
+  input_stream.close();
+  output_stream.close();
+  answer_stream.close();
+  return files;
 }
 
 }  // namespace checker

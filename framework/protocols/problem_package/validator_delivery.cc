@@ -1,11 +1,11 @@
 #include "framework/protocols/problem_package/validator_delivery.h"
 
-#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "framework/input/check_stream.h"
+#include "framework/output/write_in_place.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/common/files_being_read.h"
 #include "framework/report/console.h"
@@ -19,21 +19,15 @@ namespace {
 void write_to_standard_error(std::string_view bytes) { platform().write_standard_error(bytes); }
 
 // False when the message cannot be written, or when `path` would be the input file, the answer
-// file or the file on standard input: by identity for those that exist and by name for an input
-// or answer file that does not (the write would create it).
+// file or the file on standard input, which is then left untouched.
 bool write_judge_message(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
   const std::span<const std::string> arguments = platform().arguments();
-  const std::span<const std::string> jury_files =
-      arguments.first(std::min<std::size_t>(arguments.size(), 2));
-  if (same_path_as_any(path, jury_files)) return false;
-  const std::vector<FileIdentity> identities = identities_being_read(jury_files);
-  // Nothing reads the streams any more: their descriptors go back first, so that a run that
-  // failed for want of one still has one for its message.
-  input_stream.close();
-  output_stream.close();
-  answer_stream.close();
-  return platform().replace_file(path, bytes, identities);
+  StreamFileNames names;
+  if (arguments.size() >= 2) names = {arguments[0], std::string(), arguments[1]};
+  // The streams' descriptors go back first, so that a run that failed for want of one still has
+  // one for its message.
+  return !write_in_place(path, bytes, close_streams_for_report(names));
 }
 
 // The report that replaces any other when the judge message cannot be written: the result-file

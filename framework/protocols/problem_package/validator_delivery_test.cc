@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,6 +147,9 @@ TEST_F(ValidatorDeliveryTest, AJudgeMessageThatCannotBeWrittenIsAJudgeError) {
       {"a missing answer file by another spelling", "ans-dir/x/..", WriteFault::None,
        "ans-dir/x/../judgemessage.txt", false},
       {"the file on standard input", "stdin-dir", WriteFault::None, "stdin-dir/judgemessage.txt"},
+      {"a dangling link to a missing answer file", "dangling-dir", WriteFault::None,
+       "dangling-dir/judgemessage.txt", false},
+      {"a FIFO that nobody reads", "fifo-dir", WriteFault::None, "fifo-dir/judgemessage.txt"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
@@ -155,6 +159,8 @@ TEST_F(ValidatorDeliveryTest, AJudgeMessageThatCannotBeWrittenIsAJudgeError) {
     if (row.answer_exists) fake.files["ans-dir/judgemessage.txt"] = {"ans bytes"};
     fake.links["link-dir/judgemessage.txt"] = "ans-dir/judgemessage.txt";
     fake.links["stdin-dir/judgemessage.txt"] = "<standard input>";
+    fake.links["dangling-dir/judgemessage.txt"] = "ans-dir/judgemessage.txt";
+    fake.write_open_errors["fifo-dir/judgemessage.txt"] = ENXIO;
     fake.standard_input = FakeFile("");
     fake.write_fault = row.fault;
     const std::map<std::string, FakeFile> before = fake.files;

@@ -1,11 +1,11 @@
 #include "framework/protocols/result_file/result_file_delivery.h"
 
-#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "framework/input/check_stream.h"
+#include "framework/output/write_in_place.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/common/files_being_read.h"
 #include "framework/report/console.h"
@@ -21,22 +21,22 @@ void show_on_console(Console& console, int colour, std::string_view text) {
   console.set_colour(palette::light_grey);
 }
 
+// The files the check reads, as the command line names them before start-up has opened them all.
+StreamFileNames command_line_files() {
+  const std::span<const std::string> arguments = platform().arguments();
+  if (arguments.size() < 3) return {};
+  return {arguments[0], arguments[1], arguments[2]};
+}
+
 // Writes the result file; false when it cannot be created, written or closed, or when it would
-// be one of the files the check reads, which is then left untouched: by identity for every one
-// that exists, open or not yet opened, and by name for an input or answer file that does not
-// exist (which the write would create). A missing output file has been reported before.
+// be one of the files the check reads, which is then left untouched. The streams are closed
+// first, so that a run whose three files took its last descriptors still has one for its report.
 bool write_result_file(const Report& report) {
-  const std::span<const std::string> files =
-      platform().arguments().first(std::min<std::size_t>(platform().arguments().size(), 3));
-  std::vector<std::string> jury_files;
-  for (std::size_t role : {0u, 2u}) {
-    if (role < files.size()) jury_files.push_back(files[role]);
-  }
-  if (same_path_as_any(result_file_name, jury_files)) return false;
-  return platform().replace_file(result_file_name,
-                                 result_file_bytes(static_cast<int>(report.verdict),
-                                                   report.name.view(), report.comment.view()),
-                                 identities_being_read(files));
+  const std::vector<FileBeingRead> being_read = close_streams_for_report(command_line_files());
+  return !write_in_place(result_file_name,
+                         result_file_bytes(static_cast<int>(report.verdict), report.name.view(),
+                                           report.comment.view()),
+                         being_read);
 }
 
 // `may_write_result_file` is false once the result file has failed, so the fallback report does
@@ -54,7 +54,8 @@ bool write_result_file(const Report& report) {
   show_on_console(console, palette::light_grey, (Text(" ") + report.comment + Text(" ")).view());
   console.line_end();
 
-  // After a CheckerFailure the streams are left as they are: the run may have failed in them.
+  // After a CheckerFailure the streams are left as they are (the run may have failed in them),
+  // unless the result file needed their descriptors.
   const int exit_code = result_file_exit_code(report, named);
   if (report.verdict == Verdict::CheckerFailure) end_process(exit_code);
 

@@ -32,6 +32,8 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
       {"a missing answer file by another spelling", "sub/../ans", false},
       // The missing output is reported before the answer file is opened.
       {"the answer file not yet opened, by a link", "link-to-ans", true, false},
+      {"a dangling link to a missing answer file", "dangling", false},
+      {"a dangling link to an answer file not yet opened", "dangling", false, false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
@@ -41,6 +43,7 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
     if (row.output_exists) fake.files["out"] = {"out bytes"};
     if (row.answer_exists) fake.files["ans"] = {"ans bytes"};
     fake.links["link-to-ans"] = "ans";
+    fake.links["dangling"] = "sub/../ans";
     const std::map<std::string, FakeFile> before = fake.files;
     EXPECT_EQ(exit_code_of([] {
                 start_check();
@@ -64,6 +67,24 @@ TEST(ResultFileDeliveryTest, AResultFileBesideTheFilesIsWritten) {
             }),
             0);
   EXPECT_EQ(fake.written["sub/res"], checker_test::result_file(2, "x"));
+}
+
+// The streams give their descriptors back before the result file is opened, for every verdict:
+// a run whose three files took the last descriptors can still report.
+TEST(ResultFileDeliveryTest, TheStreamsAreClosedBeforeTheResultFileIsOpened) {
+  for (const Verdict verdict : {Verdict::Ok, Verdict::WrongAnswer, Verdict::CheckerFailure}) {
+    SCOPED_TRACE(static_cast<int>(verdict));
+    FakePlatform fake;
+    fake.args = {"in", "out", "ans", "res"};
+    fake.files = {{"in", {""}}, {"out", {""}}, {"ans", {""}}};
+    (void)exit_code_of([&] {
+      start_check();
+      EXPECT_EQ(fake.open_readers, 3);
+      finish_check(verdict, Text("x"));
+    });
+    EXPECT_EQ(fake.readers_open_at_each_write, std::vector<int>{0});
+    EXPECT_EQ(fake.written["res"], checker_test::result_file(static_cast<int>(verdict), "x"));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "framework/output/whole_file_writer.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+namespace checker {
+namespace {
+
+// New names to try when one is taken (by another run writing beside the same target).
+constexpr int kNamesTried = 8;
+
+// A name no other file has: random, and numbered within this run.
+std::string temporary_name() {
+  static std::uint64_t made = 0;
+  char name[64];
+  std::snprintf(name, sizeof name, ".cellcheck-%016llx-%llu.part",
+                static_cast<unsigned long long>(platform().random_key()),  // NOLINT: printf's type
+                static_cast<unsigned long long>(++made));                  // NOLINT
+  return name;
+}
+
+}  // namespace
+
+WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRead> being_read)
+    : target_(std::move(target)) {
+  if (names_a_file_being_read(target_, being_read)) {
+    fail(WriteFailure::Step::Refused, 0);
+    return;
+  }
+  place_ = platform().resolved_path(target_);
+  switch (platform().file_kind(place_)) {
+    case Platform::FileKind::Directory:
+      fail(WriteFailure::Step::Create, EISDIR);
+      return;
+    case Platform::FileKind::Other:
+      open_in_place(being_read);
+      return;
+    case Platform::FileKind::Regular:
+      // Renaming over another name of a file being read would not change that file, but the name
+      // is the run's to leave alone all the same.
+      if (const std::optional<FileIdentity> there = platform().identify_file(place_);
+          there && is_a_file_being_read(*there, being_read)) {
+        fail(WriteFailure::Step::Refused, 0);
+        return;
+      }
+      break;
+    case Platform::FileKind::Missing:
+      break;
+  }
+  open_beside();
+}
+
+void WholeFileWriter::open_in_place(std::span<const FileBeingRead> being_read) {
+  Platform::OpenedForWriting opened =
+      platform().open_for_writing(target_, Platform::Creation::OpenExisting);
+  if (opened.file == nullptr) {
+    fail(WriteFailure::Step::Create, opened.status.error);
+    return;
+  }
+  if (const std::optional<FileIdentity> identity = opened.file->identity();
+      identity && is_a_file_being_read(*identity, being_read)) {
+    fail(WriteFailure::Step::Refused, 0);
+    return;
+  }
+  file_ = std::move(opened.file);
+}
+
+void WholeFileWriter::open_beside() {
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    const std::string name = platform().path_beside(place_, temporary_name());
+    Platform::OpenedForWriting opened =
+        platform().open_for_writing(name, Platform::Creation::CreateNew);
+    if (opened.file != nullptr) {
+      temporary_ = name;
+      file_ = std::move(opened.file);
+      return;
+    }
+    if (opened.status.error != EEXIST) {
+      fail(WriteFailure::Step::Create, opened.status.error);
+      return;
+    }
+  }
+  fail(WriteFailure::Step::Create, EEXIST);
+}
+
+WholeFileWriter::~WholeFileWriter() {
+  if (!committed_) discard();
+}
+
+void WholeFileWriter::fail(WriteFailure::Step step, int error) {
+  if (!failure_) failure_ = WriteFailure{step, error};
+}
+
+bool WholeFileWriter::write(std::string_view bytes) {
+  if (!ok() || file_ == nullptr) return false;
+  if (const FileStatus written = file_->write(bytes); !written.ok()) {
+    fail(WriteFailure::Step::Write, written.error);
+  }
+  return ok();
+}
+
+bool WholeFileWriter::finish() {
+  if (file_ == nullptr) return false;
+  const FileStatus closed = file_->close();
+  file_.reset();
+  if (!closed.ok()) fail(WriteFailure::Step::Write, closed.error);
+  return ok();
+}
+
+bool WholeFileWriter::commit() {
+  if (!ok() || file_ != nullptr || committed_) return false;
+  if (!temporary_.empty()) {
+    if (const FileStatus renamed = platform().rename_file(temporary_, place_); !renamed.ok()) {
+      fail(WriteFailure::Step::Write, renamed.error);
+      return false;
+    }
+  }
+  committed_ = true;
+  return true;
+}
+
+void WholeFileWriter::discard() {
+  file_.reset();
+  if (temporary_.empty()) return;  // in place, or never opened: nothing of the writer's own
+  (void)platform().remove_file(committed_ ? place_ : temporary_);
+  temporary_.clear();
+}
+
+std::optional<WriteFailure> write_whole_file(const std::string& target, std::string_view bytes,
+                                             std::span<const FileBeingRead> being_read) {
+  WholeFileWriter writer(target, being_read);
+  if (writer.write(bytes) && writer.finish() && writer.commit()) return std::nullopt;
+  writer.discard();
+  return writer.failure();
+}
+
+}  // namespace checker

@@ -1,0 +1,69 @@
+// A file that a program makes from nothing (the generator's files, the explain tool's picture),
+// written whole or not at all. A regular file is written under a temporary name beside the place
+// its name leads to (links followed) and renamed there once complete, so that a failure part way
+// (a full disc, a file size limit) leaves the file that was there whole, and a reader never meets
+// half of the new one. A pipe or a device is written in place, as it is.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "framework/output/write_failure.h"
+#include "framework/output/write_guard.h"
+#include "framework/platform/platform.h"
+
+namespace checker {
+
+class WholeFileWriter final {
+ public:
+  // Opens the file that will become `target`; a failure shows in failure(). Refused where
+  // `target` names or leads to one of `being_read`. A folder is refused as EISDIR.
+  WholeFileWriter(std::string target, std::span<const FileBeingRead> being_read);
+  // Gives the file up unless it was committed: nothing of it stays beside the target.
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+  // Adds `bytes`; false once opening or any write has failed, and nothing is written then.
+  bool write(std::string_view bytes);
+
+  // Ends the writing: the file is closed, complete but not yet under the target's name. False
+  // when that or anything before failed.
+  bool finish();
+
+  // Puts the finished file in place under the target's name, replacing the file there in one
+  // step; false when that or anything before failed (the file there is then as it was).
+  bool commit();
+
+  // Gives the file up: before commit() nothing of it stays and the file there is as it was;
+  // after it, the new file is removed too (so that it does not stand beside files it was made
+  // to go with). A pipe or a device is left as it is.
+  void discard();
+
+  bool ok() const { return !failure_; }
+  const std::optional<WriteFailure>& failure() const { return failure_; }
+  const std::string& target() const { return target_; }
+
+ private:
+  void fail(WriteFailure::Step step, int error);
+  // Opens the target itself (a pipe or a device), or a new file beside the place it leads to.
+  void open_in_place(std::span<const FileBeingRead> being_read);
+  void open_beside();
+
+  std::string target_;
+  std::string place_;      // where the target's links lead
+  std::string temporary_;  // the new file's name until commit(); empty when written in place
+  std::unique_ptr<WritableFile> file_;
+  bool committed_ = false;
+  std::optional<WriteFailure> failure_;
+};
+
+// Writes `bytes` as a whole file `target` by a WholeFileWriter: nothing on success; on failure,
+// what failed, with the file there left as it was.
+std::optional<WriteFailure> write_whole_file(const std::string& target, std::string_view bytes,
+                                             std::span<const FileBeingRead> being_read);
+
+}  // namespace checker
