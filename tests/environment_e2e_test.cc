@@ -138,9 +138,14 @@ std::string with_folder(std::string text, const TempDir& dir) {
 // What differs between `outcome` and the run; empty when nothing does.
 std::string mismatch(const Outcome& outcome, const RunResult& run, const TempDir& dir) {
   std::ostringstream out;
+  // A whole generated output would bury the difference: its first few hundred bytes tell it.
+  const auto shown = [](const std::string& bytes) {
+    constexpr std::size_t kShown = 300;
+    return bytes.size() <= kShown ? testing::PrintToString(bytes)
+                                  : testing::PrintToString(bytes.substr(0, kShown)) + "...";
+  };
   const auto differs = [&](const char* what, const std::string& got, const std::string& want) {
-    out << what << ": " << testing::PrintToString(got) << ", expected "
-        << testing::PrintToString(want) << "\n";
+    out << what << ": " << shown(got) << ", expected " << shown(want) << "\n";
   };
   if (run.exit_code != outcome.exit_code) {
     out << "exit code " << run.exit_code << (run.signal != 0 ? " (ended by a signal)" : "")
