@@ -121,7 +121,9 @@ struct ProgramRun {
 
 struct EnvironmentRow {
   const char* name;
-  bool linux_only;     // a condition Wine cannot give a Windows program (limits, signals, jobs)
+  // A condition Wine cannot give a Windows program: resource limits, signals, job control, the
+  // standard descriptors Wine itself starts with, a standard input open only for writing.
+  bool linux_only;
   bool no_sanitizers;  // the sanitizers' runtime needs far more memory and descriptors
   std::function<void(RunOptions&)> environment;
   std::vector<ProgramRun> runs;
@@ -583,7 +585,7 @@ std::vector<EnvironmentRow> rows() {
   // SIGPIPE.
   table.push_back(
       {"StandardErrorAPipeNobodyReads",
-       true,
+       false,
        false,
        [](RunOptions& options) { options.standard_error_broken = true; },
        {
@@ -596,7 +598,7 @@ std::vector<EnvironmentRow> rows() {
        }});
   table.push_back(
       {"StandardOutputAPipeNobodyReads",
-       true,
+       false,
        false,
        [](RunOptions& options) { options.standard_output_broken = true; },
        {
@@ -604,13 +606,15 @@ std::vector<EnvironmentRow> rows() {
            {Program::Generator,
             {"--help"},
             {},
-            with_error(exits(3), "cellgen: cannot write to standard output: Broken pipe\n")},
+            with_error(exits(3), "cellgen: cannot write to standard output: Broken pipe\n"),
+            // Windows' C runtime gives the broken pipe as EINVAL.
+            {with_error(exits(3), "cellgen: cannot write to standard output: Invalid argument\n")}},
        }});
 
   // A testing system may hand its pipe over set not to block: no data yet is no error.
   table.push_back(
       {"NonBlockingStandardInput",
-       true,
+       false,
        false,
        [](RunOptions& options) { options.standard_input_non_blocking = true; },
        {
