@@ -176,7 +176,11 @@ std::string mismatch_of_any(const ProgramRun& row, const RunResult& run, const T
   for (const Outcome& other : row.or_else) {
     if (why.empty()) break;
     const std::string other_why = mismatch(other, run, dir);
-    why = other_why.empty() ? "" : why + "or\n" + other_why;
+    if (other_why.empty()) {
+      why.clear();
+    } else {
+      why.append("or\n").append(other_why);
+    }
   }
   return why;
 }
@@ -243,6 +247,7 @@ void sweep(const EnvironmentRow& row, const ProgramRun& run, const TempDir& dir)
 }
 
 // A row shows by its name where a test prints its parameter.
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 void PrintTo(const EnvironmentRow& row, std::ostream* out) { *out << row.name; }
 
 class EnvironmentTest : public testing::TestWithParam<EnvironmentRow> {};
@@ -313,7 +318,7 @@ Outcome standard_input_refused(const std::string& reason, bool on_standard_error
   return outcome;
 }
 
-std::function<void(RunOptions&)> closed(std::vector<int> descriptors) {
+std::function<void(RunOptions&)> closed(const std::vector<int>& descriptors) {
   return [descriptors](RunOptions& options) { options.closed_descriptors = descriptors; };
 }
 std::function<void(RunOptions&)> file_size(long limit, bool signal_default) {
