@@ -146,7 +146,7 @@ Platform::Opened FakePlatform::open_for_reading(const std::string& name) {
 
 Platform::Opened FakePlatform::open_standard_input() {
   if (standard_input_fault) return {nullptr, *standard_input_fault};
-  if (!standard_input) return {nullptr, OpenFailure::NotReadable};
+  if (!standard_input) return {nullptr, OpenFailure::Closed};
   return {
       std::make_unique<FakeReader>(*standard_input, identity_of("<standard input>"), open_readers),
       OpenFailure::NotReadable};

@@ -54,8 +54,8 @@ class FakePlatform final : public Platform {
   std::map<std::string, std::string> links;
   // Names whose open fails for this reason even where a file exists.
   std::map<std::string, OpenFailure> open_faults;
-  // What open_standard_input reads: nothing opens when it is empty (a closed standard input), and
-  // it fails for `standard_input_fault` when that is set.
+  // What open_standard_input reads: it fails as Closed when this is empty (a standard input
+  // closed when the process started), and for `standard_input_fault` when that is set.
   std::optional<FakeFile> standard_input;
   std::optional<OpenFailure> standard_input_fault;
   WriteFault write_fault = WriteFault::None;

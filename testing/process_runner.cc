@@ -173,26 +173,34 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
     if (options.standard_input_bytes) {
       ::dup2(in_pipe[0], 0);
     } else if (!options.standard_input_file.empty()) {
-      const int in_fd = ::open(options.standard_input_file.c_str(), O_RDONLY);
+      const int in_fd = ::open(options.standard_input_file.c_str(),
+                               options.standard_input_write_only ? O_WRONLY : O_RDONLY);
       if (in_fd < 0) child_fail("open standard input: ");
       ::dup2(in_fd, 0);
     } else {
       ::dup2(null_fd, 0);
     }
+    if (options.standard_input_bytes && options.standard_input_non_blocking &&
+        ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK) != 0) {
+      child_fail("fcntl: ");
+    }
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
-    if (terminal_as_standard_error) {
+    if (terminal_as_standard_error || (options.with_terminal && options.output_on_terminal)) {
       const int terminal = ::open(slave_name.c_str(), O_RDWR | O_CLOEXEC);
       if (terminal < 0) child_fail("open terminal: ");
+      if (options.output_on_terminal) ::dup2(terminal, 1);
       ::dup2(terminal, 2);
     }
     for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], null_fd}) ::close(fd);
-    if (options.standard_error_broken) {
-      int broken[2];
-      if (::pipe(broken) != 0) child_fail("pipe: ");
-      ::dup2(broken[1], 2);
-      ::close(broken[0]);
-      ::close(broken[1]);
+    for (const auto& [broken_fd, broken] : {std::pair{1, options.standard_output_broken},
+                                            std::pair{2, options.standard_error_broken}}) {
+      if (!broken) continue;
+      int ends[2];
+      if (::pipe(ends) != 0) child_fail("pipe: ");
+      ::dup2(ends[1], broken_fd);
+      ::close(ends[0]);
+      ::close(ends[1]);
     }
     // Nothing but the three standard descriptors goes on: whatever the test runner left open
     // would count against the child's descriptor limit (the terminal stays controlling).
@@ -211,6 +219,7 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) child_fail("setrlimit: ");
     }
     for (const auto& [resource, value] : {std::pair{RLIMIT_AS, options.address_space_limit},
+                                          std::pair{RLIMIT_DATA, options.data_limit},
                                           std::pair{RLIMIT_NOFILE, options.open_files_limit}}) {
       if (value < 0) continue;
       const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
@@ -232,8 +241,16 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
     if (feeder < 0) throw std::runtime_error("fork");
     if (feeder == 0) {
       const std::string& bytes = *options.standard_input_bytes;
+      std::size_t first_part = bytes.size();
+      if (options.standard_input_non_blocking) {
+        // The child meets an empty pipe first, then half the bytes, then the rest.
+        ::usleep(200000);
+        first_part = bytes.size() / 2;
+      }
       for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(in_pipe[1], bytes.data() + done, bytes.size() - done);
+        if (done == first_part && options.standard_input_non_blocking) ::usleep(100000);
+        const std::size_t part_end = done < first_part ? first_part : bytes.size();
+        const ssize_t written = ::write(in_pipe[1], bytes.data() + done, part_end - done);
         if (written < 0 && errno != EINTR) ::_exit(1);
         if (written > 0) done += static_cast<std::size_t>(written);
       }
@@ -299,6 +316,7 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
   }
   for (const Source& s : sources) ::close(s.fd);
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

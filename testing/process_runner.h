@@ -27,18 +27,30 @@ struct RunOptions {
   // their own as the child reads them, or else the file of this name; /dev/null when neither.
   std::optional<std::string> standard_input_bytes;
   std::string standard_input_file;
+  // The file is opened for writing only, as a standard input no program can read.
+  bool standard_input_write_only = false;
+  // With standard_input_bytes: the pipe is set not to block (O_NONBLOCK), as a testing system may
+  // leave it, and the bytes come in two parts, the first after a pause, so that the child finds
+  // the pipe empty at first: a reader that takes "no data yet" for an error fails.
+  bool standard_input_non_blocking = false;
+  // With a terminal: the child's standard output and error are the terminal too, as in a shell,
+  // so that what it writes there shows in `terminal` (and a background job is stopped for it).
+  bool output_on_terminal = false;
   // Standard descriptors (0, 1, 2) the child starts with closed.
   std::vector<int> closed_descriptors;
-  // The child's standard error is a pipe nobody reads: writing to it fails with EPIPE.
+  // The child's standard output or error is a pipe nobody reads: writing to it fails with EPIPE
+  // (or kills a child that leaves SIGPIPE at its default action).
+  bool standard_output_broken = false;
   bool standard_error_broken = false;
   // When set, the child may write files of at most this many bytes. A write past it raises
   // SIGXFSZ, which the child starts with ignored (the write fails with EFBIG) unless
   // `file_size_signal_default` leaves it at its default action, which kills the writer.
   long file_size_limit = -1;
   bool file_size_signal_default = false;
-  // When set, the child's address space (RLIMIT_AS) in bytes, and how many descriptors it may
-  // hold open (RLIMIT_NOFILE).
+  // When set, the child's address space (RLIMIT_AS) and data segment (RLIMIT_DATA) in bytes, and
+  // how many descriptors it may hold open (RLIMIT_NOFILE).
   long address_space_limit = -1;
+  long data_limit = -1;
   long open_files_limit = -1;
   // A child still running after this long is killed, with everything it started.
   int timeout_seconds = 60;
@@ -46,6 +58,7 @@ struct RunOptions {
 
 struct RunResult {
   int exit_code = -1;  // -1 when the child did not exit normally
+  int signal = 0;      // the signal that ended the child, if one did
   bool timed_out = false;
   std::string terminal;
   std::string standard_output;

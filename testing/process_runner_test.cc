@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -154,6 +155,59 @@ TEST(ProcessRunnerTest, FileSizeSignalIsIgnoredOrAtItsDefault) {
     options.file_size_signal_default = row.signal_default;
     EXPECT_EQ(run_process("/bin/sh", options).exit_code, row.exit_code);
     EXPECT_EQ(dir.read("f"), "01234");
+  }
+}
+
+TEST(ProcessRunnerTest, StandardStreamsAreWhatTheSwitchesMake) {
+  TempDir dir;
+  const std::string file = dir.write("in", "file bytes");
+  // The O_NONBLOCK bit (04000) of descriptor 0, from the kernel's own account.
+  const char* non_blocking =
+      "awk '/^flags/ { print (substr($2, length($2) - 3, 1) >= 4 ? \"non-blocking\" : "
+      "\"blocking\") }' /proc/self/fdinfo/0";
+  struct Case {
+    const char* what;
+    const char* script;
+    std::function<void(RunOptions&)> set;
+    int exit_code;
+    int signal;
+    std::string standard_output;
+    std::string terminal;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe set not to block", non_blocking,
+       [](RunOptions& options) {
+         options.standard_input_bytes = "12 34";
+         options.standard_input_non_blocking = true;
+       },
+       0, 0, "non-blocking\n", ""},
+      {"a pipe", non_blocking, [](RunOptions& options) { options.standard_input_bytes = "1"; }, 0,
+       0, "blocking\n", ""},
+      {"a file open only for writing", "cat",
+       [&](RunOptions& options) {
+         options.standard_input_file = file;
+         options.standard_input_write_only = true;
+       },
+       1, 0, "", ""},
+      {"output on the terminal", "echo out; echo err >&2",
+       [](RunOptions& options) {
+         options.with_terminal = true;
+         options.output_on_terminal = true;
+       },
+       0, 0, "", "out\nerr\n"},
+      {"standard output a pipe nobody reads", "echo lost",
+       [](RunOptions& options) { options.standard_output_broken = true; }, -1, SIGPIPE, "", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    RunOptions options;
+    options.args = {"-c", row.script};
+    row.set(options);
+    const RunResult run = run_process("/bin/sh", options);
+    EXPECT_EQ(run.exit_code, row.exit_code) << run.standard_error;
+    EXPECT_EQ(run.signal, row.signal);
+    EXPECT_EQ(run.standard_output, row.standard_output);
+    EXPECT_EQ(run.terminal, row.terminal);
   }
 }
 

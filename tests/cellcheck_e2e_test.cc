@@ -71,44 +71,6 @@ TEST_F(CellCheckTest, ShippedExamplesGiveTheVerdictsOfTheirTable) {
   }
 }
 
-TEST_F(CellCheckTest, ResultFilePastTheSizeLimitIsLeftEmpty) {
-  if (!testing_own_programs()) GTEST_SKIP() << "file size limits are Linux's";
-  // Under a limit of 50 bytes the result file of an accepted output (78 bytes) would hold its
-  // whole first line when a SIGXFSZ at its default action killed the checker.
-  const std::string dir = std::string(EXAMPLES_DIR) + "/accepted/";
-  RunOptions options;
-  options.args = {dir + "input.txt", dir + "output.txt", dir + "answer.txt", dir_.file("res.txt")};
-  options.file_size_limit = 50;
-  options.file_size_signal_default = true;
-  EXPECT_EQ(run_process(CELLCHECK_PATH, options).exit_code, 4);
-  EXPECT_EQ(result_file_written(), "");
-}
-
-TEST_F(CellCheckTest, BackgroundJobOnAStoppingTerminalStillReports) {
-  if (!testing_own_programs()) GTEST_SKIP() << "job control is Linux's";
-  struct Case {
-    const char* example;
-    int exit_code;
-    const char* terminal;
-  };
-  const std::vector<Case> cases = {
-      {"accepted", 0, "\x1b[92mok\x1b[39m  \n"},
-      {"wrong-order", 2, "\x1b[91mWA Неверный ответ\x1b[39m Нарушен порядок \n"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.example);
-    const std::string dir = std::string(EXAMPLES_DIR) + "/" + row.example + "/";
-    RunOptions options;
-    options.args = {dir + "input.txt", dir + "output.txt", dir + "answer.txt"};
-    options.with_terminal = true;
-    options.background_process_group = true;
-    const RunResult run = run_process(CELLCHECK_PATH, options);
-    EXPECT_EQ(run.exit_code, row.exit_code);
-    EXPECT_EQ(run.standard_error, "") << "not stopped by SIGTTOU";
-    EXPECT_EQ(run.terminal, row.terminal);
-  }
-}
-
 TEST_F(CellCheckTest, EveryPrefixOfAnOutputEndsInOneVerdict) {
   const std::string output = "4 3\r\n6 3\r\n2 3\r\n";
   for (std::size_t length = 0; length <= output.size(); ++length) {

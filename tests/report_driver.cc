@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "framework/input/check_stream.h"
+#include "framework/platform/memory_shortage.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/result_file/start_check.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
   using namespace checker;
+  set_memory_aside({4, "Облом Недостаточно памяти \n"});
   install_os_platform(argc, argv);
   platform().prepare_console();
   start_check();

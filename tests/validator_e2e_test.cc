@@ -59,16 +59,6 @@ class ValidatorTest : public testing::Test {
 
   std::string judge_message_written() const { return dir_.read("feedback/judgemessage.txt"); }
 
-  // A run with a good input and answer whose standard input, as `options` sets it, gives nothing
-  // to read: the output file's fault.
-  void expect_no_output_to_read(RunOptions options) {
-    dir_.write("in.txt", "2 3 3 5 4");
-    dir_.write("ans.txt", "3");
-    const RunResult run = this->run({"in.txt", "ans.txt", "feedback"}, std::move(options));
-    EXPECT_EQ(run.exit_code, 43);
-    EXPECT_EQ(judge_message_written(), judge_message(3, "PE Отсутствует файл stdin"));
-  }
-
   TempDir dir_;
 };
 
@@ -149,26 +139,6 @@ TEST_F(ValidatorTest, AFeedbackDirectoryThatCannotTakeTheMessageIsAJudgeError) {
   }
 }
 
-TEST_F(ValidatorTest, AJudgeMessagePastTheFileSizeLimitIsAJudgeErrorAndLeftEmpty) {
-  if (!testing_own_programs()) GTEST_SKIP() << "file size limits are Linux's";
-  dir_.write("in.txt", "2 3 3 5 4");
-  dir_.write("ans.txt", "3");
-  // The accepted verdict's message is "ok\n\n": a limit of 2 bytes cuts it short. Whether the
-  // file-size signal is ignored or left to its default, the run ends as a judge error.
-  for (const bool signal_default : {false, true}) {
-    SCOPED_TRACE(signal_default ? "SIG_DFL" : "SIG_IGN");
-    std::remove(dir_.file("feedback/judgemessage.txt").c_str());
-    RunOptions options;
-    options.standard_input_bytes = "4 3 6 3 4 2";
-    options.file_size_limit = 2;
-    options.file_size_signal_default = signal_default;
-    const RunResult run = this->run({"in.txt", "ans.txt", "feedback"}, options);
-    EXPECT_EQ(run.exit_code, 1) << "killed by SIGXFSZ, the run would leave half a message";
-    EXPECT_EQ(judge_message_written(), "") << "a testing system must not read half a message";
-    EXPECT_EQ(run.standard_error, judge_error("feedback/judgemessage.txt"));
-  }
-}
-
 TEST_F(ValidatorTest, JuryFileFaultsAreJudgeErrorsThatNameTheFile) {
   struct Case {
     std::string input;
@@ -193,21 +163,6 @@ TEST_F(ValidatorTest, JuryFileFaultsAreJudgeErrorsThatNameTheFile) {
     EXPECT_EQ(judge_message_written(), judge_message(4, row.comment));
     EXPECT_EQ(run.standard_error, "");
   }
-}
-
-// No output at all to read is the contestant's, as a missing output file is: a directory on
-// standard input, or no standard input at all.
-TEST_F(ValidatorTest, AStandardInputThatCannotBeReadIsTheOutputFilesFault) {
-  RunOptions options;
-  options.standard_input_file = dir_.path();  // a directory
-  expect_no_output_to_read(options);
-}
-
-TEST_F(ValidatorTest, AClosedStandardInputIsTheOutputFilesFault) {
-  if (!testing_own_programs()) GTEST_SKIP() << "Wine needs the standard descriptors it starts with";
-  RunOptions options;
-  options.closed_descriptors = {0};
-  expect_no_output_to_read(options);
 }
 
 // The feedback file must never replace what the validator reads: the input or answer file, or

@@ -20,9 +20,9 @@ void CheckStream::open(const std::string& file_name, StreamRole role) {
   take(platform().open_for_reading(file_name), Text(platform().display_name(file_name)), role);
 }
 
-void CheckStream::open_standard_input(const Text& shown_name, StreamRole role) {
+void CheckStream::take_opened(Platform::Opened opened, const Text& shown_name, StreamRole role) {
   close();
-  take(platform().open_standard_input(), shown_name, role);
+  take(std::move(opened), shown_name, role);
 }
 
 void CheckStream::take(Platform::Opened opened, const Text& name, StreamRole role) {

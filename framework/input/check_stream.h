@@ -33,9 +33,10 @@ class CheckStream final {
   // "Невозможно открыть файл" for every role.
   void open(const std::string& file_name, StreamRole role);
 
-  // Opens the process's standard input by the rules of open, as the file `shown_name` in
-  // comments. The stream has no path: there is no name to open it by again.
-  void open_standard_input(const Text& shown_name, StreamRole role);
+  // Takes a file that the caller opened through the platform (or the failure to open it) by the
+  // rules of open, as the file `shown_name` in comments: the process's standard input. The stream
+  // has no path: there is no name to open it by again.
+  void take_opened(Platform::Opened opened, const Text& shown_name, StreamRole role);
 
   // Closes the file; the stream then reads as exhausted and names no file. Errors are ignored.
   void close();

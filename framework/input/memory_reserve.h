@@ -1,10 +1,13 @@
-// Memory set aside at start-up for the report itself, so that a run that exhausts memory still
-// ends in a verdict: running out of memory is a CheckerFailure "Недостаточно памяти".
+// The report of a shortage of memory, for a program that reports through finish_check: running
+// out of memory is a CheckerFailure "Недостаточно памяти". The memory that report needs is set
+// aside from the program's first statement (framework/platform/memory_shortage.h).
 #pragma once
 
 namespace checker {
 
-// Sets the reserve aside and has every allocation that fails from now on report the shortage.
+// From now on a shortage, also one met while the program started, is reported as a
+// CheckerFailure "Недостаточно памяти" through finish_check. Called by each protocol's start-up
+// once it knows where a report goes.
 void reserve_memory_for_report();
 
 // Gives the reserve back and reports CheckerFailure "Недостаточно памяти". For code that finds an

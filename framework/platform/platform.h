@@ -49,8 +49,9 @@ class ReadableFile {
   virtual ~ReadableFile() = default;
   // The file it reads, where the system can tell.
   virtual std::optional<FileIdentity> identity() const = 0;
-  // Fills the front of `block` with the next bytes of the file. After a failure or the end (a
-  // count of 0) the file is not read again.
+  // Fills the front of `block` with the next bytes of the file, waiting for them where the file
+  // has none yet (a pipe, also one set not to block). After a failure or the end (a count of 0)
+  // the file is not read again.
   [[nodiscard]] virtual ReadResult read(std::span<unsigned char> block) = 0;
 };
 
@@ -87,7 +88,8 @@ class Platform {
   // Why a file could not be opened. NotReadable: it does not exist or the checker may not read
   // it (missing, a directory, no permission, a loop of links), which the program that wrote it
   // can cause. Environment: the machine failed (no descriptors or memory left, an I/O error).
-  enum class OpenFailure : std::uint8_t { NotReadable, Environment };
+  // Closed: the process was started with that standard stream closed (standard input only).
+  enum class OpenFailure : std::uint8_t { NotReadable, Environment, Closed };
   struct Opened {
     std::unique_ptr<ReadableFile> file;  // nullptr when the open failed
     OpenFailure failure = OpenFailure::NotReadable;
@@ -98,6 +100,8 @@ class Platform {
 
   // Opens the process's standard input (a pipe, a device or a redirected file) for reading, as
   // open_for_reading would open a file; closing the reader leaves the process's own handle open.
+  // Closed when the process started without one; NotReadable also when it is open only for
+  // writing.
   virtual Opened open_standard_input() = 0;
 
   // The identity of the file `name` leads to (following links), or nothing when there is none.

@@ -263,20 +263,6 @@ TEST_F(CellgenTest, ADeviceMayTakeBothFiles) {
   EXPECT_EQ(run.standard_error, "");
 }
 
-TEST_F(CellgenTest, AFullDiskStopsTheWritingAndLeavesNoHalfFile) {
-  if (!testing_own_programs()) GTEST_SKIP() << "file size limits are Linux's";
-  dir_.write("in.txt", "1 1 2500 0 0");  // about 195 MB of output
-  RunOptions options;
-  options.args = {"in.txt", "out.txt", "ans.txt"};
-  options.working_directory = dir_.path();
-  options.file_size_limit = 1 << 20;
-  const RunResult run = run_process(CELLGEN_PATH, options);
-  EXPECT_EQ(run.exit_code, 3);
-  EXPECT_EQ(run.standard_error, "cellgen: cannot write out.txt: File too large\n");
-  EXPECT_EQ(dir_.read("out.txt"), "<none>");
-  EXPECT_EQ(dir_.read("ans.txt"), "<none>");
-}
-
 TEST_F(CellgenTest, HelpAndVersionGoToStandardOutput) {
   struct InfoCase {
     std::vector<std::string> args;

@@ -14,6 +14,7 @@
 #include "cellcheck/cell_check.h"
 #include "framework/output/whole_file_writer.h"
 #include "framework/platform/forwarding_platform.h"
+#include "framework/platform/memory_shortage.h"
 #include "framework/platform/no_destructor.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
@@ -108,6 +109,11 @@ explain::Options parse_options(std::span<char*> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything of the program's own allocates or opens: a shortage ends in the checker's
+  // verdict on it (exit 4), or, where not even that fits, in these words; and no closed standard
+  // stream can be taken by a file the tool opens.
+  checker::set_memory_aside({4, "cellcheck-explain: Недостаточно памяти\n"});
+  (void)checker::prepare_process();
   options = parse_options(std::span(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
   checker::install_os_platform(argc, argv);
   static checker::NoDestructor<ExplainPlatform> explaining(

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <linux/kd.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -58,11 +59,22 @@ class PosixReadableFile final : public ReadableFile {
     for (;;) {
       const ssize_t got = ::read(fd_, block.data(), block.size());
       if (got >= 0) return {static_cast<std::size_t>(got), false};
-      if (errno != EINTR) return {0, true};
+      if (errno == EINTR) continue;
+      // A descriptor set not to block (a testing system's pipe may be): no data yet is no end
+      // and no error, so wait until there is some, or the writer has gone, and read again.
+      if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for_data()) return {0, true};
     }
   }
 
  private:
+  bool wait_for_data() const {
+    pollfd readable{fd_, POLLIN, 0};
+    for (;;) {
+      if (::poll(&readable, 1, -1) >= 0) return true;
+      if (errno != EINTR) return false;
+    }
+  }
+
   int fd_;
   FileIdentity identity_;
 };
@@ -147,6 +159,22 @@ bool system_random(std::span<unsigned char> bytes) {
   return done == bytes.size();
 }
 
+// The standard streams found closed when the process started (see prepare_process).
+StandardStreams closed_at_start;
+
+// Puts a harmless file on the closed descriptor `fd`: the null device, or where there is none, the
+// root folder (opened for reading: writes to it fail, reads give nothing). open takes the lowest
+// free descriptor, so with the lower ones already filled it takes `fd` itself.
+void fill_closed_descriptor(int fd) {
+  int opened = ::open("/dev/null", O_RDWR);
+  if (opened < 0) opened = ::open("/", O_RDONLY | O_DIRECTORY);
+  if (opened < 0 || opened == fd) return;
+  (void)::dup2(opened, fd);
+  ::close(opened);
+}
+
+bool descriptor_closed(int fd) { return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
+
 // An environment variable's value; empty when it is unset.
 std::string_view environment_value(const char* name) {
   const char* value = std::getenv(name);
@@ -184,6 +212,10 @@ class PosixPlatform final : public Platform {
   }
 
   Opened open_standard_input() override {
+    // Descriptor 0 then holds the null device that start-up put in its place.
+    if (closed_at_start.input) return {nullptr, OpenFailure::Closed};
+    const int access = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (access >= 0 && (access & O_ACCMODE) == O_WRONLY) return {nullptr, OpenFailure::NotReadable};
     // A copy of the descriptor, so that closing the reader leaves descriptor 0 as it was.
     return reader_for(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   }
@@ -380,15 +412,32 @@ class PosixPlatform final : public Platform {
 
 }  // namespace
 
+StandardStreams prepare_process() {
+  static const bool prepared = [] {
+    // Nothing the surroundings do may end or stop a program before it exits with its verdict: a
+    // reader that went away (SIGPIPE: the write fails with EPIPE instead), a file past the file
+    // size limit (SIGXFSZ: the write fails with EFBIG instead, and the writer's own failure path
+    // takes it), a write to the terminal from a background job under `stty tostop` (SIGTTOU: the
+    // write goes through instead).
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGTTOU, SIG_IGN);
+    // A file opened while a standard descriptor is closed would take its number: a message for
+    // standard error would be written into it, or it would be read as standard input. In order,
+    // so each one filled is the lowest descriptor free.
+    closed_at_start = {descriptor_closed(STDIN_FILENO), descriptor_closed(STDOUT_FILENO),
+                       descriptor_closed(STDERR_FILENO)};
+    if (closed_at_start.input) fill_closed_descriptor(STDIN_FILENO);
+    if (closed_at_start.output) fill_closed_descriptor(STDOUT_FILENO);
+    if (closed_at_start.error) fill_closed_descriptor(STDERR_FILENO);
+    return true;
+  }();
+  (void)prepared;
+  return closed_at_start;
+}
+
 void install_os_platform(int argc, char** argv) {
-  // Nothing the surroundings do may end or stop a program before it exits with its verdict: a
-  // reader that went away (SIGPIPE), a result or feedback file past the file size limit (SIGXFSZ:
-  // the write fails with EFBIG instead, and the file is left empty), a write to the terminal
-  // from a background job under `stty tostop` (SIGTTOU: the write goes through instead). Set
-  // here, before anything is written, for every program and not only for one with a console.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGTTOU, SIG_IGN);
+  (void)prepare_process();
   static NoDestructor<PosixPlatform> instance(argc, argv);
   install_platform(&instance.get());
 }

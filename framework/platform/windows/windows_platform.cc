@@ -143,14 +143,19 @@ class WindowsReadableFile final : public ReadableFile {
   std::optional<FileIdentity> identity() const override { return identity_; }
 
   ReadResult read(std::span<unsigned char> block) override {
-    DWORD got = 0;
-    if (ReadFile(handle_, block.data(), transfer_size(block.size()), &got, nullptr)) {
-      return {got, false};
+    for (;;) {
+      DWORD got = 0;
+      if (ReadFile(handle_, block.data(), transfer_size(block.size()), &got, nullptr)) {
+        return {got, false};
+      }
+      // A pipe whose writer has gone is at its end, as a POSIX pipe reads 0 then.
+      const DWORD error = GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, false};
+      // A pipe set not to wait (PIPE_NOWAIT) with no data yet: no end and no error. Windows has
+      // no call that waits for such a pipe to fill, so the reader waits a moment and reads again.
+      if (error != ERROR_NO_DATA) return {0, true};
+      Sleep(1);
     }
-    // A pipe whose writer has gone is at its end, as a POSIX pipe reads 0 then.
-    const DWORD error = GetLastError();
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, false};
-    return {0, true};
   }
 
  private:
@@ -269,7 +274,7 @@ class WindowsPlatform final : public Platform {
 
   Opened open_standard_input() override {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (!valid(input)) return {nullptr, OpenFailure::NotReadable};
+    if (!valid(input)) return {nullptr, OpenFailure::Closed};
     // A copy of the handle, so that closing the reader leaves the process's own as it was.
     HANDLE copy = INVALID_HANDLE_VALUE;
     if (!DuplicateHandle(GetCurrentProcess(), input, GetCurrentProcess(), &copy, 0, FALSE,
@@ -456,8 +461,20 @@ class WindowsPlatform final : public Platform {
 
 }  // namespace
 
+// Windows ends no program for writing to a pipe nobody reads or for a file too large (the write
+// fails), and never gives a missing standard handle's place to a file the program opens: the C
+// runtime keeps descriptors 0 to 2 for the standard streams whether or not a handle lies behind
+// them. So the missing handles are only noted, and standard input counts as closed.
+StandardStreams prepare_process() {
+  static const StandardStreams closed = {!valid(GetStdHandle(STD_INPUT_HANDLE)),
+                                         !valid(GetStdHandle(STD_OUTPUT_HANDLE)),
+                                         !valid(GetStdHandle(STD_ERROR_HANDLE))};
+  return closed;
+}
+
 // The arguments come from the system's own command line (see command_line_arguments).
 void install_os_platform(int, char**) {
+  (void)prepare_process();
   static NoDestructor<WindowsPlatform> instance;
   install_platform(&instance.get());
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/output/write_in_place.h"
@@ -200,6 +201,43 @@ TEST_F(WindowsPlatformTest, StandardInputOpensAgainAfterItsReaderCloses) {
     if (opened.file == nullptr) GTEST_SKIP() << "this test runs with no standard input";
   }
   EXPECT_TRUE(GetStdHandle(STD_INPUT_HANDLE) != INVALID_HANDLE_VALUE);
+}
+
+// A testing system may hand its pipe over set not to wait (PIPE_NOWAIT): a read of it while it is
+// empty fails with ERROR_NO_DATA, which is no end and no error.
+TEST_F(WindowsPlatformTest, AStandardInputPipeSetNotToWaitIsWaitedFor) {
+  const std::wstring name = L"\\\\.\\pipe\\cellcheck-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE server = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  const HANDLE client = CreateFileW(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(client, INVALID_HANDLE_VALUE);
+  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+  ASSERT_TRUE(SetNamedPipeHandleState(client, &mode, nullptr, nullptr));
+  char byte = 0;
+  DWORD got = 0;
+  if (ReadFile(client, &byte, 1, &got, nullptr) || GetLastError() != ERROR_NO_DATA) {
+    CloseHandle(client);
+    CloseHandle(server);
+    GTEST_SKIP() << "this system waits for an empty pipe even when it is set not to";
+  }
+  const HANDLE previous = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, client);
+  const Platform::Opened opened = os_.open_standard_input();
+  SetStdHandle(STD_INPUT_HANDLE, previous);
+  ASSERT_NE(opened.file, nullptr);
+  std::thread writer([server] {
+    Sleep(100);
+    DWORD written = 0;
+    (void)WriteFile(server, "12 34", 5, &written, nullptr);
+    Sleep(50);
+    (void)WriteFile(server, " 56", 3, &written, nullptr);
+    CloseHandle(server);
+  });
+  EXPECT_EQ(read_all(*opened.file), "12 34 56");
+  writer.join();
+  CloseHandle(client);
 }
 
 }  // namespace

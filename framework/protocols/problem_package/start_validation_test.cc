@@ -56,8 +56,10 @@ TEST_F(StartValidationTest, OpensInputStandardInputAndAnswerIgnoringFurtherArgum
   }
 }
 
-// Standard input is the output file under another name: its faults are the contestant's as the
-// output file's are, and the machine's are a judge error.
+// Standard input is the output file under another name: the faults of what it holds are the
+// contestant's as the output file's are, and the machine's are a judge error. A standard input
+// that is closed or cannot be read at all is the testing system's set-up: a judge error, its
+// reason on standard error as well.
 TEST_F(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
   struct Case {
     const char* what;
@@ -65,11 +67,12 @@ TEST_F(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
     std::optional<Platform::OpenFailure> fault;
     int code;
     const char* comment;
+    bool on_standard_error = false;
   };
   const std::vector<Case> cases = {
-      {"closed", std::nullopt, std::nullopt, 3, "PE Отсутствует файл stdin"},
-      {"not readable (a directory)", FakeFile(""), Platform::OpenFailure::NotReadable, 3,
-       "PE Отсутствует файл stdin"},
+      {"closed", std::nullopt, std::nullopt, 4, "Стандартный ввод закрыт", true},
+      {"not readable (a directory)", FakeFile(""), Platform::OpenFailure::NotReadable, 4,
+       "Стандартный ввод не читается", true},
       {"no descriptors left", FakeFile(""), Platform::OpenFailure::Environment, 4,
        "Невозможно открыть файл stdin"},
       {"a read error", FakeFile("12 34", 3), std::nullopt, 4, "Ошибка чтения stdin"},
@@ -90,7 +93,7 @@ TEST_F(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
               }),
               checker_test::validator_exit(row.code));
     EXPECT_EQ(fake.written["fb/judgemessage.txt"], judge_message(row.code, row.comment));
-    EXPECT_EQ(standard_error_, "");
+    EXPECT_EQ(standard_error_, row.on_standard_error ? judge_message(row.code, row.comment) : "");
   }
 }
 
@@ -100,7 +103,7 @@ TEST_F(StartValidationTest, AnUnreadableStandardInputIsReportedBeforeAnyFileIsOp
   FakePlatform fake;
   fake.args = {"in", "ans", "fb"};
   fake.files = {{"in", {"5"}}, {"ans", {"7"}}};
-  EXPECT_EQ(run([] { start_validation(); }), 43);
+  EXPECT_EQ(run([] { start_validation(); }), 1);
   EXPECT_EQ(fake.open_readers, 0) << "neither the input nor the answer file was opened";
 }
 
