@@ -539,5 +539,33 @@ TEST_F(WritersTest, TheGeneratorReplacesBothFilesOrNeither) {
   }
 }
 
+// Memory that runs out while the generator writes ends the run at once (exit 3), and takes the
+// files it had begun with it: at every limit from too little to start to enough to finish, the
+// files there are either both new or both as they were, and no temporary file stays.
+TEST_F(WritersTest, AShortageOfMemoryLeavesNoPartialFile) {
+  if (!testing_own_programs()) GTEST_SKIP() << "address-space limits are Linux's";
+  if (under_sanitizers()) GTEST_SKIP() << "the sanitizers reserve far more address space";
+  int short_runs = 0;
+  for (long kilobytes = 5600; kilobytes <= 9000; kilobytes += 100) {
+    SCOPED_TRACE(std::to_string(kilobytes) + " kB");
+    dir_.write("out.txt", "an earlier output");
+    dir_.write("gen-ans.txt", "an earlier answer");
+    RunOptions options;
+    options.args = {"in.txt", "out.txt", "gen-ans.txt"};
+    options.working_directory = dir_.path();
+    options.address_space_limit = kilobytes << 10;
+    const RunResult run = run_process(CELLGEN_PATH, options);
+    if (run.exit_code == 0) {
+      EXPECT_EQ(dir_.read("gen-ans.txt"), "11\n");
+    } else {
+      EXPECT_EQ(dir_.read("out.txt"), "an earlier output");
+      EXPECT_EQ(dir_.read("gen-ans.txt"), "an earlier answer");
+      if (run.standard_error == "cellgen: out of memory\n") ++short_runs;
+    }
+    EXPECT_TRUE(leftovers(".").empty()) << testing::PrintToString(leftovers("."));
+  }
+  EXPECT_GT(short_runs, 0) << "no limit ran the generator short of memory";
+}
+
 }  // namespace
 }  // namespace checker_test

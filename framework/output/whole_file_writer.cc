@@ -1,5 +1,7 @@
 #include "framework/output/whole_file_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,10 +23,27 @@ std::string temporary_name() {
   return name;
 }
 
+// The writers alive, for remove_unfinished_files: a program writes a few files at a time, and a
+// list that never allocates can be walked while memory has run out.
+constexpr std::size_t kMostAlive = 8;
+std::array<const WholeFileWriter*, kMostAlive> alive{};
+
 }  // namespace
+
+void remove_unfinished_files() {
+  for (const WholeFileWriter* writer : alive) {
+    if (writer != nullptr && !writer->committed_ && !writer->temporary_.empty()) {
+      (void)std::remove(writer->temporary_.c_str());
+    }
+  }
+}
 
 WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRead> being_read)
     : target_(std::move(target)) {
+  if (const auto free_slot = std::find(alive.begin(), alive.end(), nullptr);
+      free_slot != alive.end()) {
+    *free_slot = this;
+  }
   if (names_a_file_being_read(target_, being_read)) {
     fail(WriteFailure::Step::Refused, 0);
     return;
@@ -87,6 +106,8 @@ void WholeFileWriter::open_beside() {
 
 WholeFileWriter::~WholeFileWriter() {
   if (!committed_) discard();
+  std::replace(alive.begin(), alive.end(), static_cast<const WholeFileWriter*>(this),
+               static_cast<const WholeFileWriter*>(nullptr));
 }
 
 void WholeFileWriter::fail(WriteFailure::Step step, int error) {

@@ -17,6 +17,10 @@
 
 namespace checker {
 
+// Removes every temporary file of a writer still alive, allocating nothing: for a program that
+// ends at once when memory runs out, so that no partial file stays behind it.
+void remove_unfinished_files();
+
 class WholeFileWriter final {
  public:
   // Opens the file that will become `target`; a failure shows in failure(). Refused where
@@ -48,6 +52,8 @@ class WholeFileWriter final {
   const std::string& target() const { return target_; }
 
  private:
+  friend void remove_unfinished_files();
+
   void fail(WriteFailure::Step step, int error);
   // Opens the target itself (a pipe or a device), or a new file beside the place it leads to.
   void open_in_place(std::span<const FileBeingRead> being_read);

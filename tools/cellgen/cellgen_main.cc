@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "framework/output/whole_file_writer.h"
 #include "framework/platform/memory_shortage.h"
 #include "framework/platform/os_platform.h"
 #include "tools/cellgen/command_line.h"
@@ -23,6 +24,13 @@ int print(const char* text, bool output_closed) {
   return cellgen::kWritten;
 }
 
+// A shortage ends the run at once (exit 3), taking the files this run had begun with it: the
+// files that were there stay as they were, and no partial file stays beside them.
+[[noreturn]] void end_short_of_memory() {
+  checker::remove_unfinished_files();
+  checker::end_short_of_memory();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,7 +39,7 @@ int main(int argc, char** argv) {
   // go into it); and a pipe nobody reads or a file size limit makes a write fail, which the
   // writers report, rather than end the run.
   checker::set_memory_aside({cellgen::kInputOutput, "cellgen: out of memory\n"});
-  checker::report_shortage_with(checker::end_short_of_memory);
+  checker::report_shortage_with(end_short_of_memory);
   const checker::StandardStreams closed = checker::prepare_process();
   // The files are written through the platform, as every program writes them.
   checker::install_os_platform(argc, argv);
