@@ -17,6 +17,7 @@
 #include "framework/report/verdict.h"
 #include "framework/text/char_set.h"
 #include "framework/text/text.h"
+#include "framework/text/token_scan.h"
 
 namespace checker {
 
@@ -138,9 +139,20 @@ class CheckStream final {
   // read_long's general way: the whole integer syntax, and every fault it can report.
   std::int32_t read_long_token();
 
-  // The next token's bytes, as read_token defines them: a view into the block when the token
-  // ends inside it (the usual case, with no copy), else collected byte by byte into `spill`.
-  std::string_view next_token(const CharSet& before, const CharSet& after, Text& spill);
+  // A token's bytes gathered across blocks: one byte past the longest token, to tell one too long.
+  using TokenSpill = std::array<unsigned char, max_token_bytes + 1>;
+
+  // The next token's bytes, as the token grammar (scan_token) defines them: a view into the block
+  // when the token ends inside it (the usual case, with no copy), else gathered into `spill`.
+  std::string_view next_token(const CharSet& before, const CharSet& after, TokenSpill& spill);
+
+  // next_token's way for a token from `start` that runs to the block's end: its bytes and the
+  // next blocks' go into `spill` until the grammar finds the token's end.
+  std::string_view spill_token(const CharSet& before, const CharSet& after, std::size_t start,
+                               TokenSpill& spill);
+
+  // Reports a token too long with the stream at the token's 256th byte, `offset` in the block.
+  [[noreturn]] void fail_too_long(std::size_t offset);
 
   unsigned char current_ = end_marker;
   std::size_t next_ = 0;
