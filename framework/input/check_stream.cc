@@ -12,6 +12,7 @@ namespace checker {
 CheckStream input_stream;
 CheckStream output_stream;
 CheckStream answer_stream;
+const CheckStream* failed_stream = nullptr;
 
 void CheckStream::open(const std::string& file_name, StreamRole role) {
   close();
@@ -70,6 +71,7 @@ bool CheckStream::refill() {
 }
 
 void CheckStream::fail(Verdict verdict, const Text& comment) const {
+  failed_stream = this;
   if (role_ == StreamRole::OutputFile) finish_check(verdict, comment);
   finish_check(Verdict::CheckerFailure, comment + Text(" (") + name_ + Text(")"));
 }

@@ -170,4 +170,9 @@ extern CheckStream input_stream;
 extern CheckStream output_stream;
 extern CheckStream answer_stream;
 
+// The stream whose fail() reported the run's fault, or nullptr while none has: a reader of the
+// verdict learns from it in which file a stream found the fault (and from its position(), where),
+// without reading the comment. A new run starts it afresh.
+extern const CheckStream* failed_stream;
+
 }  // namespace checker

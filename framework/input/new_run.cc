@@ -39,6 +39,7 @@ void start_new_run() {
   input_stream.close();
   output_stream.close();
   answer_stream.close();
+  failed_stream = nullptr;
   const Resets& table = resets();
   for (std::size_t i = 0; i < table.count; ++i) table.functions[i]();
 }

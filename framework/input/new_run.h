@@ -15,7 +15,7 @@ class RunStateReset final {
 };
 
 // Starts every record of a run afresh: the three streams closed (reading as exhausted, naming no
-// file), then every registered reset, in the order of registration.
+// file) and none failed, then every registered reset, in the order of registration.
 void start_new_run();
 
 }  // namespace checker

@@ -115,6 +115,18 @@ std::string text_of(const std::string& svg, const std::string& id) {
   return svg.substr(from, svg.find("</text>", from) - from);
 }
 
+// The title's lines, one <tspan> each, joined: the text the title shows, as escaped.
+std::string title_of(const std::string& svg) {
+  const std::string inside = text_of(svg, "title");
+  std::string joined;
+  for (std::size_t at = inside.find("<tspan"); at != std::string::npos;
+       at = inside.find("<tspan", at + 1)) {
+    const std::size_t from = inside.find('>', at) + 1;
+    joined += inside.substr(from, inside.find("</tspan>", from) - from);
+  }
+  return joined;
+}
+
 // The examples' grid: 2×3 cells, radius 3 around (5, 4), centre cell (4, 3).
 Picture example_picture() {
   Picture picture;
@@ -280,7 +292,7 @@ TEST(RenderSvgTest, TextsAreEscaped) {
     picture.title = c.raw;
     picture.caption = c.raw;
     const std::string svg = render_svg(picture);
-    EXPECT_EQ(text_of(svg, "title"), c.shown);
+    EXPECT_EQ(title_of(svg), c.shown);
     EXPECT_EQ(text_of(svg, "caption"), c.shown);
     EXPECT_NE(svg.find(std::string("<title>") + c.shown + "</title>"), std::string::npos);
   }
