@@ -55,12 +55,10 @@ constexpr TokenScan scan_token(std::span<const unsigned char> bytes, std::size_t
   if (at == size) return {last ? TokenStop::NoToken : TokenStop::MoreBytes, at, at};
   if (bytes[at] == end_marker) return {TokenStop::NoToken, at, at};
 
-  // One byte past the longest token is enough to tell a token too long.
+  // One byte past the longest token is enough to tell a token too long: the loop's one bound.
   const std::size_t begin = at;
-  while (at < size && at - begin <= max_token_bytes && !after.contains(bytes[at]) &&
-         bytes[at] != end_marker) {
-    ++at;
-  }
+  const std::size_t limit = size - begin > max_token_bytes ? begin + max_token_bytes + 1 : size;
+  while (at < limit && !after.contains(bytes[at]) && bytes[at] != end_marker) ++at;
   if (at - begin > max_token_bytes) return {TokenStop::TooLong, begin, at};
   if (at == size && !last) return {TokenStop::MoreBytes, begin, at};
   return {TokenStop::Token, begin, at};
