@@ -54,7 +54,7 @@ checker::Platform::Opened KeepingPlatform::open_for_reading(const std::string& n
   // A file that did not open still takes its turn: the next one is the next role's.
   const std::size_t turn = opened_++;
   if (opened.file == nullptr || turn >= std::size(files_)) return opened;
-  files_[turn] = std::make_shared<KeptBytes>(turn == 1 ? kMostOutputBytes : kMostJuryBytes);
+  files_[turn] = std::make_shared<KeptBytes>(turn == 1 ? most_output_ : most_jury_);
   opened.file = std::make_unique<KeepingFile>(std::move(opened.file), files_[turn]);
   return opened;
 }

@@ -63,15 +63,21 @@ class KeepingPlatform final : public checker::ForwardingPlatform {
   static constexpr std::size_t kMostOutputBytes = std::size_t{64} << 20;
   static constexpr std::size_t kMostJuryBytes = std::size_t{1} << 20;
 
-  explicit KeepingPlatform(checker::Platform& inner) : ForwardingPlatform(inner) {}
+  explicit KeepingPlatform(checker::Platform& inner, std::size_t most_output = kMostOutputBytes,
+                           std::size_t most_jury = kMostJuryBytes)
+      : ForwardingPlatform(inner), most_output_(most_output), most_jury_(most_jury) {}
 
   Opened open_for_reading(const std::string& name) override;
 
   // The bytes kept of the input (0), the output (1) and the answer (2); empty for a file not
   // opened (yet).
   const KeptBytes& kept(std::size_t turn) const;
+  // How many files were opened for reading through it.
+  std::size_t opened() const { return opened_; }
 
  private:
+  std::size_t most_output_;
+  std::size_t most_jury_;
   std::shared_ptr<KeptBytes> files_[3];
   std::size_t opened_ = 0;
 };
