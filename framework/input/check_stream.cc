@@ -81,21 +81,22 @@ std::string_view CheckStream::next_token(const CharSet& before, const CharSet& a
   skip(before);
   if (at_end()) fail(Verdict::PresentationError, cp866("PE Неожиданный конец файла"));
 
-  // current_ came from block_[next_ - 1]: the token starts there. The grammar looks no further
-  // than one byte past the longest token.
+  // current_ came from block_[next_ - 1], passed by none of `before`: the token starts there. The
+  // grammar looks no further than one byte past the longest token.
   const std::size_t start = next_ - 1;
-  const TokenScan scan = scan_token(loaded(), start, false, before, after);
-  if (scan.stop == TokenStop::Token) {
-    current_ = block_[scan.end];
-    next_ = scan.end + 1;
-    return {reinterpret_cast<const char*>(block_.data() + start), scan.end - start};
+  const TokenScan scan = scan_token_from(loaded(), start, false, after);
+  if (scan.stop != TokenStop::Token) [[unlikely]] {
+    return spill_token(before, after, scan, spill);
   }
-  if (scan.stop == TokenStop::TooLong) fail_too_long(start + max_token_bytes);
-  return spill_token(before, after, start, spill);
+  current_ = block_[scan.end];
+  next_ = scan.end + 1;
+  return {reinterpret_cast<const char*>(block_.data() + start), scan.end - start};
 }
 
 std::string_view CheckStream::spill_token(const CharSet& before, const CharSet& after,
-                                          std::size_t start, TokenSpill& spill) {
+                                          const TokenScan& scan_so_far, TokenSpill& spill) {
+  const std::size_t start = scan_so_far.begin;
+  if (scan_so_far.stop == TokenStop::TooLong) fail_too_long(start + max_token_bytes);
   // The token's bytes so far: fewer than 256, or the scan would have found it too long.
   std::size_t held = filled_ - start;
   std::copy(block_.begin() + static_cast<std::ptrdiff_t>(start),

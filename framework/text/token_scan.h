@@ -40,6 +40,12 @@ struct TokenScan {
 constexpr TokenScan scan_token(std::span<const unsigned char> bytes, std::size_t at, bool last,
                                const CharSet& before = blank_set, const CharSet& after = blank_set);
 
+// The rest of scan_token, for a reader that has passed the bytes of `before` itself: the token
+// that starts at `begin`, whose byte is one of no `before` set and no byte 26. Its stop is Token,
+// TooLong or MoreBytes.
+constexpr TokenScan scan_token_from(std::span<const unsigned char> bytes, std::size_t begin,
+                                    bool last, const CharSet& after = blank_set);
+
 // True when `is_blank` holds for exactly the bytes of blank_set. A table or a test that spells
 // the blank set again for speed (a vector kernel's lookup, a comparison written out) is tied to
 // the grammar by a static_assert of this, so the spellings cannot drift apart.
@@ -54,13 +60,21 @@ constexpr TokenScan scan_token(std::span<const unsigned char> bytes, std::size_t
   while (at < size && before.contains(bytes[at]) && bytes[at] != end_marker) ++at;
   if (at == size) return {last ? TokenStop::NoToken : TokenStop::MoreBytes, at, at};
   if (bytes[at] == end_marker) return {TokenStop::NoToken, at, at};
+  return scan_token_from(bytes, at, last, after);
+}
 
+constexpr TokenScan scan_token_from(std::span<const unsigned char> bytes, std::size_t begin,
+                                    bool last, const CharSet& after) {
   // One byte past the longest token is enough to tell a token too long: the loop's one bound.
-  const std::size_t begin = at;
+  const std::size_t size = bytes.size();
   const std::size_t limit = size - begin > max_token_bytes ? begin + max_token_bytes + 1 : size;
+  std::size_t at = begin;
   while (at < limit && !after.contains(bytes[at]) && bytes[at] != end_marker) ++at;
-  if (at - begin > max_token_bytes) return {TokenStop::TooLong, begin, at};
-  if (at == size && !last) return {TokenStop::MoreBytes, begin, at};
+  // A token ends inside the bytes nearly always: the other two ways are laid out of its path.
+  if (at - begin > max_token_bytes) [[unlikely]]
+    return {TokenStop::TooLong, begin, at};
+  if (at == size && !last) [[unlikely]]
+    return {TokenStop::MoreBytes, begin, at};
   return {TokenStop::Token, begin, at};
 }
 

@@ -145,6 +145,23 @@ TEST(TokenScanTest, OtherSetsBeforeAndAfter) {
   EXPECT_EQ(ended.begin, 1u);
 }
 
+// From a token's first byte, as a reader that passed the blanks itself asks: the same ends.
+TEST(TokenScanTest, FromATokensStartAsTheWholeScan) {
+  const std::string long255(255, '7');
+  for (const std::string& bytes :
+       {std::string("12 34"), std::string("x\x1a"), long255 + " ", long255 + "7", long255,
+        std::string("5")}) {
+    for (const bool last : {false, true}) {
+      SCOPED_TRACE(testing::Message() << bytes.size() << " bytes, last " << last);
+      const TokenScan whole = scan_token(bytes_of(bytes), 0, last);
+      const TokenScan from = scan_token_from(bytes_of(bytes), 0, last);
+      EXPECT_STREQ(stop_name(from.stop), stop_name(whole.stop));
+      EXPECT_EQ(from.begin, whole.begin);
+      EXPECT_EQ(from.end, whole.end);
+    }
+  }
+}
+
 static_assert(scan_token(std::span<const unsigned char>(), 0, true).stop == TokenStop::NoToken);
 static_assert(!spells_blank_set([](unsigned char byte) { return byte == ' '; }));
 static_assert(!spells_blank_set([](unsigned char byte) {
