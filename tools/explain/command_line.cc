@@ -37,6 +37,21 @@ std::optional<int> number(std::string_view text, int low, int high) {
   return value;
 }
 
+// A word of the command line as a fault's one line shows it: control bytes in caret form.
+std::string shown(std::string_view word) {
+  std::string text;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += '^';
+      text += static_cast<char>(byte ^ 0x40);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 Command usage_error(std::string why) {
   Command command;
   command.kind = Command::Kind::UsageError;
@@ -44,10 +59,10 @@ Command usage_error(std::string why) {
   return command;
 }
 
-// The option getopt_long just refused, as the user wrote it.
+// The option getopt_long just refused, as the user wrote it (its control bytes shown).
 std::string refused_option(char** argv) {
-  if (optopt != 0 && optopt < 256) return std::string("-") + static_cast<char>(optopt);
-  return argv[optind - 1];
+  if (optopt != 0 && optopt < 256) return shown(std::string("-") + static_cast<char>(optopt));
+  return shown(argv[optind - 1]);
 }
 
 }  // namespace
@@ -92,7 +107,7 @@ Command parse_command_line(int argc, char** argv) {
           break;
         }
         return usage_error("--around takes a number from 0 to " + std::to_string(kMostAround) +
-                           ", not \"" + std::string(value) + "\"");
+                           ", not \"" + shown(value) + "\"");
       case kHelp:
         command.kind = Command::Kind::Help;
         return command;

@@ -70,6 +70,9 @@ TEST(ExplainCommandLineTest, EachFaultIsOneMessage) {
       {{"a", "b", "c", "--help=yes"}, "--help=yes: the option takes no value"},
       {{"a", "b", "c", "--bogus"}, "unknown option --bogus"},
       {{"a", "b", "c", "-x"}, "unknown option -x"},
+      {{"a", "b", "c", "--x\ny"}, "unknown option --x^Jy"},
+      {{"a", "b", "c", "--around=\x1b[2J"},
+       "--around takes a number from 0 to 1000, not \"^[[2J\""},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(testing::PrintToString(row.words));
