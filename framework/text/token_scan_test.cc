@@ -148,9 +148,8 @@ TEST(TokenScanTest, OtherSetsBeforeAndAfter) {
 // From a token's first byte, as a reader that passed the blanks itself asks: the same ends.
 TEST(TokenScanTest, FromATokensStartAsTheWholeScan) {
   const std::string long255(255, '7');
-  for (const std::string& bytes :
-       {std::string("12 34"), std::string("x\x1a"), long255 + " ", long255 + "7", long255,
-        std::string("5")}) {
+  for (const std::string& bytes : {std::string("12 34"), std::string("x\x1a"), long255 + " ",
+                                   long255 + "7", long255, std::string("5")}) {
     for (const bool last : {false, true}) {
       SCOPED_TRACE(testing::Message() << bytes.size() << " bytes, last " << last);
       const TokenScan whole = scan_token(bytes_of(bytes), 0, last);
