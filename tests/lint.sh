@@ -14,7 +14,8 @@ echo "== clang-format over ${#sources[@]} files"
 
 # Every translation unit the build compiles for this machine (the fuzz targets need clang's
 # libFuzzer flags and the Windows platform the cross compiler: each is checked in its own build).
-mapfile -t units < <(git ls-files '*.cc' | while read -r unit; do
+# The layering probe is left out: one of its two builds must fail to compile, by design.
+mapfile -t units < <(git ls-files '*.cc' | grep -v '^tests/layering/layer_probe.cc$' | while read -r unit; do
   grep -q "\"file\": \"$PWD/$unit\"" "$build_dir/compile_commands.json" && echo "$unit"
 done)
 echo "== clang-tidy over ${#units[@]} translation units"

@@ -90,6 +90,7 @@ std::vector<std::string> words_of(const std::string& text) {
 void check_command_line(const std::string& text) {
   std::vector<std::string> words = words_of(text);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const explain::Command command =
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((choice & 1) != 0) options.svg = "p.svg";
   // --around of 0 to 1000, mostly small.
   options.around =
-      (choice & 2) != 0 ? static_cast<int>((choice >> 2) & 7) : ((choice >> 2) % 32) * 32;
+      static_cast<int>((choice & 2) != 0 ? (choice >> 2) & 7u : ((choice >> 2) % 32) * 32);
   options.around = std::min(options.around, explain::kMostAround);
   // Now and then only a few bytes of the output are kept.
   const std::size_t most_output = (choice & 0x40) != 0 ? (choice & 0x3F) : std::size_t{64} << 20;

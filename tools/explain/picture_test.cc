@@ -553,6 +553,7 @@ TEST(RenderSvgTest, AxesCarryTheBoundariesCoordinates) {
     const std::vector<Label> xs = labels_of(svg, "axis-x");
     if (!c.xs.empty()) {
       std::vector<std::string> shown;
+      shown.reserve(xs.size());
       for (const Label& label : xs) shown.push_back(label.text);
       EXPECT_EQ(shown, c.xs);
     }
