@@ -40,7 +40,30 @@ inline PairFault judge_pair(CheckState& state, std::int32_t radius_bound, CellPo
   return PairFault::None;
 }
 
-[[noreturn]] void report_fault(const CheckState& state, PairFault fault) {
+// Notes the fault in the record, once, as it is reported: where the output stream stands now.
+void record_fault(CheckState& state, CheckFaultKind kind, std::int64_t accepted, CellPoint cell,
+                  std::int32_t distance) {
+  state.fault = {kind, accepted, cell, distance, output_stream.position()};
+}
+
+CheckFaultKind kind_of(PairFault fault) {
+  switch (fault) {
+    case PairFault::OutOfOrder:
+      return CheckFaultKind::OutOfOrder;
+    case PairFault::BeyondRadius:
+      return CheckFaultKind::BeyondRadius;
+    case PairFault::Repeated:
+      return CheckFaultKind::Repeated;
+    case PairFault::None:
+      break;
+  }
+  return CheckFaultKind::None;
+}
+
+// The fault of the pair after the first `accepted`, (x, y) at distance d.
+[[noreturn]] void report_fault(CheckState& state, PairFault fault, std::int64_t accepted,
+                               CellPoint point, std::int32_t d) {
+  record_fault(state, kind_of(fault), accepted, point, d);
   switch (fault) {
     case PairFault::OutOfOrder:
       finish_check(Verdict::WrongAnswer, comments::out_of_order);
@@ -54,13 +77,18 @@ inline PairFault judge_pair(CheckState& state, std::int32_t radius_bound, CellPo
   finish_check(Verdict::WrongAnswer, comments::repeated);
 }
 
-// One pair read the general way, every fault of its form reported by the stream.
-void check_next_pair(CheckState& state, std::int32_t radius_bound) {
-  if (output_stream.seek_end()) finish_check(Verdict::WrongAnswer, comments::too_few);
+// The pair after the first `accepted`, read the general way, every fault of its form reported by
+// the stream.
+void check_next_pair(CheckState& state, std::int32_t radius_bound, std::int32_t accepted) {
+  if (output_stream.seek_end()) {
+    record_fault(state, CheckFaultKind::TooFew, accepted, {}, 0);
+    finish_check(Verdict::WrongAnswer, comments::too_few);
+  }
   const std::int32_t x = output_stream.read_long();
   const std::int32_t y = output_stream.read_long();
-  const PairFault fault = judge_pair(state, radius_bound, {x, y}, cell_distance(x, y));
-  if (fault != PairFault::None) report_fault(state, fault);
+  const std::int32_t d = cell_distance(x, y);
+  const PairFault fault = judge_pair(state, radius_bound, {x, y}, d);
+  if (fault != PairFault::None) report_fault(state, fault, accepted, {x, y}, d);
 }
 
 #if CHECKER_VECTOR_KERNELS
@@ -90,8 +118,9 @@ void put_in_group(CheckState& state, const checker::PlainPairs& pairs, HeldRun& 
 // how many it took (0 when the next pair is not plain). A run of a few pairs at a new distance
 // that ends inside the batch is checked for repeats by comparing its pairs with each other, with
 // no hashing. At a fault the stream and the state stand as the general way would leave them:
-// just after the offending pair.
-std::int32_t check_plain_pairs(CheckState& state, std::int32_t radius_bound, std::int32_t most) {
+// just after the offending pair. `accepted` pairs came before the batch, for the fault's record.
+std::int32_t check_plain_pairs(CheckState& state, std::int32_t radius_bound, std::int32_t most,
+                               std::int32_t accepted) {
   static checker::PlainPairs pairs;
   alignas(32) static std::int32_t distances[checker::PlainPairs::kRoom];
   const checker::CheckStream::Unread unread = output_stream.unread();
@@ -124,7 +153,8 @@ std::int32_t check_plain_pairs(CheckState& state, std::int32_t radius_bound, std
     if (fault != PairFault::None) {
       put_in_group(state, pairs, held);
       output_stream.resume_at(pairs.ends[i]);
-      report_fault(state, fault);
+      report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(i),
+                   {xs[i], ys[i]}, d);
     }
     ++i;
   }
@@ -145,7 +175,7 @@ void check_pairs_fast(CheckState& state, std::int32_t radius_bound) {
   std::int32_t spacing = 1;  // pairs read the general way after a scan that took none
   while (pair < state.expected_count) {
     const std::int32_t asked = std::min(ask, state.expected_count - pair);
-    const std::int32_t taken = check_plain_pairs(state, radius_bound, asked);
+    const std::int32_t taken = check_plain_pairs(state, radius_bound, asked, pair);
     pair += taken;
     if (taken == asked) {
       ask = std::min(ask * 2, kMostAsk);
@@ -161,7 +191,7 @@ void check_pairs_fast(CheckState& state, std::int32_t radius_bound) {
       spacing = 1;
     }
     for (; general > 0 && pair < state.expected_count; --general, ++pair) {
-      check_next_pair(state, radius_bound);
+      check_next_pair(state, radius_bound, pair);
     }
   }
 }
@@ -177,7 +207,7 @@ void check_pairs(CheckState& state, std::int32_t radius_bound) {
   }
 #endif
   for (std::int32_t pair = 0; pair < state.expected_count; ++pair) {
-    check_next_pair(state, radius_bound);
+    check_next_pair(state, radius_bound, pair);
   }
 }
 
@@ -208,7 +238,10 @@ void run_cell_check() {
 
   check_pairs(state, radius_bound);
 
-  if (!output_stream.seek_end()) finish_check(Verdict::WrongAnswer, comments::trailing);
+  const bool ended = output_stream.seek_end();
+  record_fault(state, ended ? CheckFaultKind::None : CheckFaultKind::Trailing,
+               std::max(state.expected_count, 0), {}, 0);
+  if (!ended) finish_check(Verdict::WrongAnswer, comments::trailing);
   finish_check(Verdict::Ok, Text());
 }
 

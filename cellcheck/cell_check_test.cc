@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
+#include "cellcheck/check_state.h"
 #include "framework/protocols/result_file/start_check.h"
 #include "testing/check_cases.h"
 #include "testing/check_on_path.h"
@@ -58,6 +59,63 @@ TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
       }
     }
   }
+}
+
+// The check notes what went wrong as a value as it reports it, the same on both scan paths and
+// wherever block edges fall; a fault that a stream reports leaves the record empty.
+TEST(RunCellCheckTest, TheFaultIsRecordedAsAValue) {
+  const std::string grid = "2 3 3 5 4\n";  // centre cell (4, 3); radius² 9
+  struct Case {
+    const char* what;
+    std::string output;
+    const char* answer;
+    CheckFault fault;
+  };
+  using Kind = CheckFaultKind;
+  const std::vector<Case> cases = {
+      {"accepted", "4 3\n6 3\n2 3\n", "3", {Kind::None, 3, {}, 0, 12}},
+      {"out of order", "6 3\n4 3\n2 3\n", "3", {Kind::OutOfOrder, 1, {4, 3}, 0, 7}},
+      {"beyond the radius", "4 3 6 3 0 0 ", "3", {Kind::BeyondRadius, 2, {0, 0}, 10, 11}},
+      {"repeated", "4 3 6 3 6 3", "3", {Kind::Repeated, 2, {6, 3}, 1, 11}},
+      {"too few", "4 3 6 3 \r\n", "3", {Kind::TooFew, 2, {}, 0, 10}},
+      {"too many", "4 3 6 3 2 3 4 6", "3", {Kind::Trailing, 3, {}, 0, 12}},
+      {"nothing expected", "\t", "0", {Kind::None, 0, {}, 0, 1}},
+      {"a negative count", "", "-4", {Kind::None, 0, {}, 0, 0}},
+      {"a token that is no integer", "4 3 6 y", "2", {}},
+  };
+  for (const Case& row : cases) {
+    for (const std::size_t per_read : {static_cast<std::size_t>(-1), std::size_t{1}}) {
+      for (const checker::ScanPath path : {checker::ScanPath::Vector, checker::ScanPath::Scalar}) {
+        SCOPED_TRACE(testing::Message()
+                     << row.what << ", " << per_read << " bytes a read, "
+                     << (path == checker::ScanPath::Vector ? "vector" : "scalar"));
+        const CheckFault fault =
+            checker_test::check_on_path(path, grid, row.output, row.answer, per_read).fault;
+        EXPECT_EQ(static_cast<int>(fault.kind), static_cast<int>(row.fault.kind));
+        EXPECT_EQ(fault.accepted, row.fault.accepted);
+        EXPECT_EQ(fault.cell.x, row.fault.cell.x);
+        EXPECT_EQ(fault.cell.y, row.fault.cell.y);
+        EXPECT_EQ(fault.distance, row.fault.distance);
+        EXPECT_EQ(fault.stopped_at, row.fault.stopped_at);
+      }
+    }
+  }
+}
+
+// A new run starts the check's record afresh: the fake platform begins every test with one.
+TEST(RunCellCheckTest, ANewRunForgetsTheLastOne) {
+  const checker_test::CheckEnd end = checker_test::check_on_path(
+      checker::ScanPath::Scalar, "1 1 10 0 0", "0 0 1 0 0 1 0 1", "4", 1);
+  ASSERT_EQ(end.fault.kind, CheckFaultKind::Repeated);
+  ASSERT_EQ(end.group_size, 2u);
+  FakePlatform fake;
+  EXPECT_EQ(check_state.fault, CheckFault());
+  EXPECT_EQ(check_state.last_distance, 0);
+  EXPECT_EQ(check_state.expected_count, 0);
+  EXPECT_EQ(check_state.radius, 0);
+  EXPECT_EQ(check_state.equal_group.size(), 0u);
+  EXPECT_EQ(check_state.equal_group.capacity(), 0u);
+  EXPECT_EQ(check_state.grid.cell_width, 0);
 }
 
 TEST(RunCellCheckTest, ReadErrorInTheOutputIsACheckerFailure) {

@@ -24,6 +24,7 @@ struct CheckEnd {
   std::uint64_t stopped = 0;  // where the output stream stood
   std::int32_t last_distance = 0;
   std::size_t group_size = 0;
+  cellcheck::CheckFault fault;  // the check's record of what went wrong
   bool operator==(const CheckEnd&) const = default;
 };
 
@@ -47,6 +48,7 @@ inline CheckEnd check_on_path(checker::ScanPath path, const std::string& input,
     end.stopped = checker::output_stream.position();
     end.last_distance = cellcheck::check_state.last_distance;
     end.group_size = cellcheck::check_state.equal_group.size();
+    end.fault = cellcheck::check_state.fault;
   }
   checker::set_scan_path(checker::ScanPath::Vector);
   return end;

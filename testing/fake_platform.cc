@@ -8,8 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "framework/input/check_stream.h"
-#include "framework/protocols/problem_package/validator_delivery.h"
+#include "framework/input/new_run.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/report/report.h"
 #include "framework/report/verdict.h"
@@ -103,11 +102,7 @@ class FakeWriter final : public WritableFile {
 };
 
 void reset_check_state() {
-  input_stream.close();
-  output_stream.close();
-  answer_stream.close();
-  result_file_name.clear();
-  feedback_directory.reset();
+  start_new_run();
   // The checker's own protocol, as its start-up installs it, unless the test chose another: a
   // test that reports without starting up reports that way.
   if (installed_delivery() == nullptr) install_delivery(deliver_report);

@@ -4,6 +4,10 @@
 
 #include <array>
 
+#include "framework/input/check_stream.h"
+#include "framework/protocols/problem_package/validator_delivery.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
+
 namespace checker {
 namespace {
 
@@ -41,6 +45,31 @@ TEST(FakePlatformDeathTest, ReadingAfterTheEndOrAFailureIsABug) {
     std::array<unsigned char, 4> block{};
     EXPECT_DEATH((void)reader->read(block), "read after a failure or after the end");
   }
+}
+
+}  // namespace
+}  // namespace checker
+
+namespace checker {
+namespace {
+
+// Each fake begins a new run, and so does its end: the streams closed and every protocol's names
+// forgotten, with no list of them kept in the fake.
+TEST(FakePlatformTest, EveryFakeStartsANewRun) {
+  {
+    FakePlatform fake;
+    fake.files["out"] = {"1 2"};
+    output_stream.open("out", StreamRole::OutputFile);
+    result_file_name = "res";
+    feedback_directory = "feedback";
+    ASSERT_EQ(fake.open_readers, 1);
+  }
+  EXPECT_EQ(output_stream.path(), "");
+  EXPECT_TRUE(output_stream.at_end());
+  FakePlatform fake;
+  EXPECT_EQ(fake.open_readers, 0);
+  EXPECT_EQ(result_file_name, "");
+  EXPECT_FALSE(feedback_directory.has_value());
 }
 
 }  // namespace

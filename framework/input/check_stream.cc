@@ -12,6 +12,7 @@ namespace checker {
 CheckStream input_stream;
 CheckStream output_stream;
 CheckStream answer_stream;
+const CheckStream* failed_stream = nullptr;
 
 void CheckStream::open(const std::string& file_name, StreamRole role) {
   close();
@@ -70,44 +71,73 @@ bool CheckStream::refill() {
 }
 
 void CheckStream::fail(Verdict verdict, const Text& comment) const {
+  failed_stream = this;
   if (role_ == StreamRole::OutputFile) finish_check(verdict, comment);
   finish_check(Verdict::CheckerFailure, comment + Text(" (") + name_ + Text(")"));
 }
 
-std::string_view CheckStream::next_token(const CharSet& before, const CharSet& after, Text& spill) {
+std::string_view CheckStream::next_token(const CharSet& before, const CharSet& after,
+                                         TokenSpill& spill) {
   skip(before);
   if (at_end()) fail(Verdict::PresentationError, cp866("PE Неожиданный конец файла"));
 
-  // current_ came from block_[next_ - 1]: find the token's end in the block without advancing,
-  // looking no further than one byte past the longest token.
+  // current_ came from block_[next_ - 1], passed by none of `before`: the token starts there. The
+  // grammar looks no further than one byte past the longest token.
   const std::size_t start = next_ - 1;
-  const std::size_t limit = std::min(filled_, start + Text::kCapacity + 1);
-  std::size_t end = next_;
-  while (end < limit && !after.contains(block_[end]) && block_[end] != end_marker) ++end;
-  if (end < filled_ && end - start <= Text::kCapacity) {
-    current_ = block_[end];
-    next_ = end + 1;
-    return {reinterpret_cast<const char*>(block_.data() + start), end - start};
+  const TokenScan scan = scan_token_from(loaded(), start, false, after);
+  if (scan.stop != TokenStop::Token) [[unlikely]] {
+    return spill_token(before, after, scan, spill);
   }
+  current_ = block_[scan.end];
+  next_ = scan.end + 1;
+  return {reinterpret_cast<const char*>(block_.data() + start), scan.end - start};
+}
 
-  // The token runs to the block's end (or is too long): the plain way, a byte at a time.
-  while (!after.contains(current_) && current_ != end_marker) {
-    if (spill.full()) {
-      fail(Verdict::PresentationError, cp866("PE Слишком длинная строка во входном файле"));
+std::string_view CheckStream::spill_token(const CharSet& before, const CharSet& after,
+                                          const TokenScan& scan_so_far, TokenSpill& spill) {
+  const std::size_t start = scan_so_far.begin;
+  if (scan_so_far.stop == TokenStop::TooLong) fail_too_long(start + max_token_bytes);
+  // The token's bytes so far: fewer than 256, or the scan would have found it too long.
+  std::size_t held = filled_ - start;
+  std::copy(block_.begin() + static_cast<std::ptrdiff_t>(start),
+            block_.begin() + static_cast<std::ptrdiff_t>(filled_), spill.begin());
+  for (;;) {
+    next_ = filled_;
+    const bool more = refill();
+    const std::size_t taken = std::min(filled_, spill.size() - held);
+    std::copy_n(block_.begin(), taken, spill.begin() + static_cast<std::ptrdiff_t>(held));
+    const TokenScan scan =
+        scan_token(std::span(spill.data(), held + taken), 0, !more, before, after);
+    if (scan.stop == TokenStop::MoreBytes) {
+      held += taken;
+      continue;
     }
-    spill.push_back(current_);
-    advance();
+    if (scan.stop == TokenStop::TooLong) fail_too_long(max_token_bytes - held);
+    // The byte that ended the token is in this block, or the data ended with the token.
+    const std::size_t ended_at = scan.end - held;
+    if (ended_at < filled_) {
+      current_ = block_[ended_at];
+      next_ = ended_at + 1;
+    } else {
+      current_ = end_marker;
+    }
+    return {reinterpret_cast<const char*>(spill.data()), scan.end};
   }
-  return spill.view();
+}
+
+void CheckStream::fail_too_long(std::size_t offset) {
+  current_ = block_[offset];
+  next_ = offset + 1;
+  fail(Verdict::PresentationError, cp866("PE Слишком длинная строка во входном файле"));
 }
 
 Text CheckStream::read_token(const CharSet& before, const CharSet& after) {
-  Text spill;
+  TokenSpill spill;
   return Text(next_token(before, after, spill));
 }
 
 std::int32_t CheckStream::read_long_token() {
-  Text spill;
+  TokenSpill spill;
   const std::string_view token = next_token(blank_set, blank_set, spill);
   const std::optional<std::int32_t> value = parse_integer(token);
   if (!value) {

@@ -17,6 +17,7 @@
 #include "framework/report/verdict.h"
 #include "framework/text/char_set.h"
 #include "framework/text/text.h"
+#include "framework/text/token_scan.h"
 
 namespace checker {
 
@@ -136,12 +137,30 @@ class CheckStream final {
 
   std::span<const unsigned char> loaded() const { return {block_.data(), filled_}; }
 
-  // read_long's general way: the whole integer syntax, and every fault it can report.
-  std::int32_t read_long_token();
+  // read_long's general way: the whole integer syntax, and every fault it can report. Its two
+  // loops (the token's end, its digits) run per byte of every token the fast scan declines: the
+  // function starts a cache line, so that where they fall in the lines is its own layout's, not
+  // the linker's luck (a digit loop across a line's end cost tokens of 255 bytes a tenth).
+  [[gnu::aligned(64)]] std::int32_t read_long_token();
 
-  // The next token's bytes, as read_token defines them: a view into the block when the token
-  // ends inside it (the usual case, with no copy), else collected byte by byte into `spill`.
-  std::string_view next_token(const CharSet& before, const CharSet& after, Text& spill);
+  // A token's bytes gathered across blocks: one byte past the longest token, to tell one too long.
+  using TokenSpill = std::array<unsigned char, max_token_bytes + 1>;
+
+  // The next token's bytes, as the token grammar (scan_token) defines them: a view into the block
+  // when the token ends inside it (the usual case, with no copy), else gathered into `spill`.
+  std::string_view next_token(const CharSet& before, const CharSet& after, TokenSpill& spill);
+
+  // next_token's way where the scan of the block did not find a whole token (`scan_so_far`): one
+  // too long is a fault; one that runs to the block's end is gathered into `spill` with the next
+  // blocks' bytes until the grammar finds its end. Once a block at most, so kept out of line: the
+  // token's usual way stays a few instructions long.
+  [[gnu::noinline, gnu::cold]] std::string_view spill_token(const CharSet& before,
+                                                            const CharSet& after,
+                                                            const TokenScan& scan_so_far,
+                                                            TokenSpill& spill);
+
+  // Reports a token too long with the stream at the token's 256th byte, `offset` in the block.
+  [[noreturn, gnu::cold]] void fail_too_long(std::size_t offset);
 
   unsigned char current_ = end_marker;
   std::size_t next_ = 0;
@@ -158,5 +177,10 @@ class CheckStream final {
 extern CheckStream input_stream;
 extern CheckStream output_stream;
 extern CheckStream answer_stream;
+
+// The stream whose fail() reported the run's fault, or nullptr while none has: a reader of the
+// verdict learns from it in which file a stream found the fault (and from its position(), where),
+// without reading the comment. A new run starts it afresh.
+extern const CheckStream* failed_stream;
 
 }  // namespace checker

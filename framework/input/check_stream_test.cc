@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/report/report.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"
 
@@ -189,6 +190,57 @@ TEST_F(StreamTest, TokenOf255BytesSpanningBlocksIsWhole) {
   open(StreamRole::OutputFile, std::string(254, '0') + "9 1", 10);
   EXPECT_EQ(output_stream.read_long(), 9);
   EXPECT_EQ(output_stream.read_long(), 1);
+}
+
+// Wherever block edges fall, a token ends where the grammar says, and a fault leaves the stream
+// where the grammar stopped: at the 256th byte of a token too long, at the end of the data.
+TEST_F(StreamTest, TokenEndsAndFaultsStandAtTheSameByteAcrossBlockEdges) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string comment;      // of the second read_long's fault; empty when it reads 5
+    std::uint64_t stands_at;  // the stream's position after it
+  };
+  const std::string long255(255, '7');
+  const std::vector<Case> cases = {
+      {"a token of 256 bytes", "1  " + long255 + "7 5",
+       cp("PE Слишком длинная строка во входном файле"), 3 + 255},
+      {"256 bytes up to the file's end", "1  " + long255 + "7",
+       cp("PE Слишком длинная строка во входном файле"), 3 + 255},
+      {"255 bytes up to the file's end", "1  " + long255, not_integer(long255).substr(0, 255),
+       3 + 255},
+      {"a token ended by a byte 26",
+       "1 5\x1a"
+       "9",
+       "", 3},
+      {"a token at the file's end", "1 \t5", "", 4},
+      {"no token after the blanks", "1 \r\n\t ", cp("PE Неожиданный конец файла"), 6},
+  };
+  // The report closes the streams: where the stream stood is noted as the fault is reported.
+  static std::uint64_t reported_at = 0;
+  static std::string reported_comment;
+  const ReportDelivery previous = installed_delivery();
+  install_delivery([](const Report& report) {
+    reported_at = output_stream.position();
+    reported_comment = std::string(report.comment.view());
+    end_process(3);
+  });
+  for (const Case& row : cases) {
+    for (std::size_t per_read : {1u, 2u, 7u, 200u, 1u << 20}) {
+      SCOPED_TRACE(testing::Message() << row.what << ", " << per_read << " bytes a read");
+      open(StreamRole::OutputFile, row.bytes, per_read);
+      ASSERT_EQ(output_stream.read_long(), 1);
+      if (row.comment.empty()) {
+        EXPECT_EQ(output_stream.read_long(), 5);
+        EXPECT_EQ(output_stream.position(), row.stands_at);
+      } else {
+        EXPECT_EQ(exit_code_of([] { output_stream.read_long(); }), 3);
+        EXPECT_EQ(reported_comment, row.comment);
+        EXPECT_EQ(reported_at, row.stands_at);
+      }
+    }
+  }
+  install_delivery(previous);
 }
 
 struct BlameCase {

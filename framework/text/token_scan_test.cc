@@ -118,7 +118,54 @@ TEST(TokenScanTest, PiecesGiveTheTokensOfTheWhole) {
   }
 }
 
+// The stream's general read_token names its own sets: the same rules over them, a byte 26 still
+// ending the data whatever the sets hold.
+TEST(TokenScanTest, OtherSetsBeforeAndAfter) {
+  const CharSet letters_a_b{'a', 'b'};
+  const CharSet comma{','};
+  const CharSet with_end{26, ' '};
+  const std::vector<ScanCase> cases = {
+      {"passes the bytes before", "ab12,3", 0, true, TokenStop::Token, 2, 4},
+      {"blanks are token bytes here", "a 1 2,", 0, true, TokenStop::Token, 1, 5},
+      {"an ending byte first gives an empty token", ",3", 0, true, TokenStop::Token, 0, 0},
+      {"a byte 26 ends the data",
+       "ab\x1a"
+       "1",
+       0, true, TokenStop::NoToken, 2, 2},
+  };
+  for (const ScanCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    const TokenScan scan = scan_token(bytes_of(row.bytes), row.at, row.last, letters_a_b, comma);
+    EXPECT_STREQ(stop_name(scan.stop), stop_name(row.stop));
+    EXPECT_EQ(scan.begin, row.begin);
+    EXPECT_EQ(scan.end, row.end);
+  }
+  const TokenScan ended = scan_token(bytes_of(" \x1a 5"), 0, true, with_end, with_end);
+  EXPECT_STREQ(stop_name(ended.stop), stop_name(TokenStop::NoToken));
+  EXPECT_EQ(ended.begin, 1u);
+}
+
+// From a token's first byte, as a reader that passed the blanks itself asks: the same ends.
+TEST(TokenScanTest, FromATokensStartAsTheWholeScan) {
+  const std::string long255(255, '7');
+  for (const std::string& bytes : {std::string("12 34"), std::string("x\x1a"), long255 + " ",
+                                   long255 + "7", long255, std::string("5")}) {
+    for (const bool last : {false, true}) {
+      SCOPED_TRACE(testing::Message() << bytes.size() << " bytes, last " << last);
+      const TokenScan whole = scan_token(bytes_of(bytes), 0, last);
+      const TokenScan from = scan_token_from(bytes_of(bytes), 0, last);
+      EXPECT_STREQ(stop_name(from.stop), stop_name(whole.stop));
+      EXPECT_EQ(from.begin, whole.begin);
+      EXPECT_EQ(from.end, whole.end);
+    }
+  }
+}
+
 static_assert(scan_token(std::span<const unsigned char>(), 0, true).stop == TokenStop::NoToken);
+static_assert(!spells_blank_set([](unsigned char byte) { return byte == ' '; }));
+static_assert(!spells_blank_set([](unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
+}));
 
 }  // namespace
 }  // namespace checker

@@ -8,7 +8,9 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(integer_fuzz check_fuzz group_fuzz input_agreement_fuzz scan_fuzz validator_fuzz)
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(integer_fuzz check_fuzz group_fuzz input_agreement_fuzz scan_fuzz validator_fuzz
+           explain_fuzz)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -6,6 +6,10 @@
 namespace cellgen {
 namespace {
 
+// What a shape writes between tokens must be blanks to the checker's grammar.
+static_assert(checker::blank_set.contains(' ') && checker::blank_set.contains('\t') &&
+              checker::blank_set.contains('\r') && checker::blank_set.contains('\n'));
+
 void append_token(std::string& line, const Shape& shape, std::int32_t value) {
   line.append(static_cast<std::size_t>(shape.blanks), ' ');
   char digits[16];

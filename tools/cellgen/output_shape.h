@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/text/token_scan.h"
+
 namespace cellgen {
 
 struct Shape {
@@ -15,8 +17,8 @@ struct Shape {
   int zeros = 0;      // every token padded with leading zeros to this many bytes (after a sign)
 };
 
-// The widest padding a token may have: the checker reads tokens of at most 255 bytes.
-inline constexpr int kMaxZeros = 255;
+// The widest padding a token may have: the longest token the checker reads.
+inline constexpr int kMaxZeros = static_cast<int>(checker::max_token_bytes);
 
 // Appends the line of the pair (x, y) in `shape` to `line`.
 void append_pair(std::string& line, const Shape& shape, std::int32_t x, std::int32_t y);

@@ -1,9 +1,14 @@
 // The explain tool as a process: the checker's own verdict and comment, then the facts behind
 // them, on every shipped example and on the checker's table of whole checks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/check_cases.h"
@@ -182,6 +187,150 @@ TEST_F(ExplainTest, JuryFileFaultsNameTheFileAndPosition) {
   EXPECT_NE(answer.standard_output.find("file: answer ans.txt\nat: line 2, column 7, byte 7\n"),
             std::string::npos)
       << answer.standard_output;
+}
+
+// The command line: getopt_long's, with --help and --version on standard output and exit 0, and
+// each fault one line on standard error with the checker's usage-error code.
+TEST_F(ExplainTest, CommandLine) {
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("out.txt", "6 3\n4 3\n2 3\n");
+  dir_.write("ans.txt", "3");
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string output_starts;  // what standard output begins with
+    std::string error;          // standard error, whole
+  };
+  const std::string usage = " (cellcheck-explain --help shows the usage)\n";
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "usage: cellcheck-explain INPUT OUTPUT ANSWER [options]\n", ""},
+      {{"in.txt", "--help", "--bogus"}, 0, "usage: cellcheck-explain INPUT OUTPUT ANSWER", ""},
+      {{"--version"}, 0, "cellcheck-explain " CELLCHECK_VERSION "\n", ""},
+      {{"in.txt", "out.txt", "ans.txt", "--svg=p.svg", "--around=1"},
+       2,
+       "verdict: WA Неверный ответ\n",
+       ""},
+      {{"--svg", "p.svg", "in.txt", "--around", "1", "out.txt", "ans.txt"},
+       2,
+       "verdict: WA Неверный ответ\n",
+       ""},
+      {{"in.txt", "out.txt", "ans.txt", "--svg"},
+       4,
+       "",
+       "cellcheck-explain: --svg needs a value" + usage},
+      {{"in.txt", "out.txt", "ans.txt", "--around=x"},
+       4,
+       "",
+       "cellcheck-explain: --around takes a number from 0 to 1000, not \"x\"" + usage},
+      {{"in.txt", "out.txt", "--", "--svg"},
+       4,
+       "verdict: Облом\n",  // "--svg" is the answer file's name after "--": missing, a failure
+       ""},
+      {{"in.txt", "out.txt"},
+       4,
+       "",
+       "cellcheck-explain: three files are needed, INPUT OUTPUT ANSWER, not 2" + usage},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(testing::PrintToString(row.args));
+    const RunResult run = explain(row.args);
+    EXPECT_EQ(run.exit_code, row.exit_code);
+    EXPECT_EQ(run.standard_output.substr(0, row.output_starts.size()), row.output_starts)
+        << run.standard_output;
+    EXPECT_EQ(run.standard_error, row.error);
+  }
+  // The version is the project's, as the generator gives it.
+  EXPECT_TRUE(std::regex_match(explain({"--version"}).standard_output,
+                               std::regex("cellcheck-explain [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+  // The picture named either way is written.
+  EXPECT_NE(dir_.read("p.svg").find("<svg"), std::string::npos);
+}
+
+// The picture costs the cells it draws plus the pairs read: a fault after a pair 10000 cells out,
+// with 314 million cells of the circle below its distance, takes what a short output takes.
+TEST_F(ExplainTest, ThePictureCostsItsCellsNotTheCircle) {
+  dir_.write("in.txt", "1 1 32767 0 0");
+  dir_.write("ans.txt", "3");
+  dir_.write("out.txt", "0 0\n10000 0\n0 0\n");
+  RunOptions options;
+  options.args = {"in.txt", "out.txt", "ans.txt", "--svg=p.svg"};
+  options.working_directory = dir_.path();
+  options.timeout_seconds = 600;  // no timing is asserted: it must only finish
+  const RunResult run = run_process(CELLCHECK_EXPLAIN_PATH, options);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_NE(run.standard_output.find("pair: 3\nat: line 3, column 1, byte 12\ncell: 0 0\n"
+                                     "distance: 0\nprevious distance: 100000000\n"),
+            std::string::npos)
+      << run.standard_output;
+  const std::string svg = dir_.read("p.svg");
+  EXPECT_NE(svg.find("21 by 21 cells around the offending cell"), std::string::npos);
+  // Every cell of the window below the last distance is missing but the one listed.
+  std::size_t missing = 0;
+  for (std::size_t at = svg.find("#1e88e5"); at != std::string::npos;
+       at = svg.find("#1e88e5", at + 1)) {
+    ++missing;
+  }
+  EXPECT_EQ(missing, 21u * 21u - 1u + 1u);  // the cells, and the legend's swatch
+}
+
+// An output that cannot be read twice is read once: a pipe and a FIFO give the same verdict, exit
+// code and facts as the file.
+TEST_F(ExplainTest, AnOutputReadOnceGivesTheFacts) {
+  if (!testing_own_programs()) GTEST_SKIP() << "pipes and FIFOs of this system";
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("ans.txt", "3");
+  const std::string output = "4 3\n6 3\n6 3\n";
+  const std::string facts = "pair: 3\nat: line 3, column 1, byte 8\ncell: 6 3\n";
+  const std::string twin = "first listed: pair 2 at line 2, column 1, byte 4\n";
+  RunOptions options;
+  options.working_directory = dir_.path();
+  // Standard input, a pipe, named as the output.
+  options.args = {"in.txt", "/dev/stdin", "ans.txt", "--svg=p.svg"};
+  options.standard_input_bytes = output;
+  const RunResult piped = run_process(CELLCHECK_EXPLAIN_PATH, options);
+  EXPECT_EQ(piped.exit_code, 2);
+  EXPECT_NE(piped.standard_output.find(facts), std::string::npos) << piped.standard_output;
+  EXPECT_NE(piped.standard_output.find(twin), std::string::npos) << piped.standard_output;
+  // A FIFO whose writer writes the output once and goes: a second open would wait for ever.
+  const std::string fifo = dir_.file("out.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* program : {CELLCHECK_PATH, CELLCHECK_EXPLAIN_PATH}) {
+    SCOPED_TRACE(program);
+    std::thread writer([&] {
+      std::ofstream to(fifo, std::ios::binary);
+      to << output;
+    });
+    RunOptions fifo_options;
+    fifo_options.working_directory = dir_.path();
+    fifo_options.args = {"in.txt", "out.fifo", "ans.txt"};
+    fifo_options.timeout_seconds = 20;
+    const RunResult run = run_process(program, fifo_options);
+    writer.join();
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 2);
+    if (std::string(program) == CELLCHECK_EXPLAIN_PATH) {
+      EXPECT_NE(run.standard_output.find(facts), std::string::npos) << run.standard_output;
+    }
+  }
+}
+
+// With every option, on every whole check, the exit code is still the checker's.
+TEST_F(ExplainTest, SameExitCodeWithEveryOption) {
+  for (const CheckCase& row : whole_check_cases()) {
+    SCOPED_TRACE(row.what);
+    dir_.write("in.txt", row.input);
+    dir_.write("out.txt", row.output);
+    dir_.write("ans.txt", row.answer);
+    RunOptions options;
+    options.args = {"in.txt", "out.txt", "ans.txt"};
+    options.working_directory = dir_.path();
+    const RunResult checker = run_process(CELLCHECK_PATH, options);
+    const RunResult explained =
+        explain({"--around=3", "in.txt", "out.txt", "ans.txt", "--svg", "p.svg"});
+    EXPECT_EQ(explained.exit_code, checker.exit_code);
+    EXPECT_EQ(explained.standard_output.rfind("verdict: ", 0), 0u);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// cellcheck-explain INPUT OUTPUT ANSWER [--svg FILE] [--around N]: the checker's verdict on one
+// cellcheck-explain INPUT OUTPUT ANSWER [--svg=FILE] [--around=N]: the checker's verdict on one
 // output, and where and why, for the jury. The very same check runs; only the delivery of its
 // report differs: the verdict and the facts behind it go to standard output in UTF-8, the picture
-// to FILE, and the exit code is the checker's without a result file.
-#include <charconv>
+// to FILE, and the exit code is the checker's without a result file. Every file is read once, by
+// the check; the facts come from what that read kept.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cellcheck/cell_check.h"
@@ -22,22 +21,22 @@
 #include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/protocols/result_file/start_check.h"
 #include "framework/report/report.h"
+#include "tools/explain/command_line.h"
 #include "tools/explain/explanation.h"
+#include "tools/explain/kept_bytes.h"
 #include "tools/explain/picture.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: cellcheck-explain INPUT OUTPUT ANSWER [--svg FILE] [--around N]\n";
-
 explain::Options options;
+explain::KeepingPlatform* keeping = nullptr;
 
-// The operating system's platform, with the check's three files as its arguments and no tone:
-// the explanation is a report for a person reading it, not a testing system's alarm.
+// The platform that keeps what the check reads, with the check's three files as its arguments
+// and no tone: the explanation is a report for a person reading it, not a testing system's alarm.
 class ExplainPlatform final : public checker::ForwardingPlatform {
  public:
-  ExplainPlatform(checker::Platform& os, std::vector<std::string> files)
-      : ForwardingPlatform(os), files_(std::move(files)) {}
+  ExplainPlatform(checker::Platform& keeping_platform, std::vector<std::string> files)
+      : ForwardingPlatform(keeping_platform), files_(std::move(files)) {}
   std::span<const std::string> arguments() const override { return files_; }
   void sound_tone(int, int) override {}
 
@@ -45,43 +44,18 @@ class ExplainPlatform final : public checker::ForwardingPlatform {
   std::vector<std::string> files_;
 };
 
-[[noreturn]] void usage_error(const std::string& why) {
-  std::fprintf(stderr, "cellcheck-explain: %s\n%s", why.c_str(), kUsage);
-  std::exit(4);  // as the checker's own usage error
-}
-
-explain::Options parse_options(std::span<char*> args) {
-  explain::Options parsed;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--svg" || arg == "--around") {
-      if (i + 1 >= args.size()) usage_error(std::string(arg) + " needs a value");
-      const std::string_view value = args[++i];
-      if (arg == "--svg") {
-        parsed.svg = value;
-        continue;
-      }
-      const auto [end, error] = std::from_chars(value.begin(), value.end(), parsed.around);
-      if (error != std::errc() || end != value.end() || parsed.around < 0 || parsed.around > 1000) {
-        usage_error("--around takes a number from 0 to 1000");
-      }
-    } else if (arg.starts_with("--")) {
-      usage_error("unknown option " + std::string(arg));
-    } else {
-      files.emplace_back(arg);
-    }
+// Text for standard output; a failure to write it is told on standard error.
+int print(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::perror("cellcheck-explain: cannot write to standard output");
+    return 4;
   }
-  if (files.size() != 3) usage_error("three file names are needed");
-  parsed.input = files[0];
-  parsed.output = files[1];
-  parsed.answer = files[2];
-  return parsed;
+  return 0;
 }
 
 // Where the check's report goes instead of the result file and the console.
 [[noreturn]] void deliver_explanation(const checker::Report& report) {
-  const explain::Explanation explanation = explain::explain_report(report, options);
+  const explain::Explanation explanation = explain::explain_report(report, options, *keeping);
   std::fwrite(explanation.text.data(), 1, explanation.text.size(), stdout);
   if (!options.svg.empty()) {
     if (!explanation.picture) {
@@ -114,10 +88,24 @@ int main(int argc, char** argv) {
   // stream can be taken by a file the tool opens.
   checker::set_memory_aside({4, "cellcheck-explain: Недостаточно памяти\n"});
   (void)checker::prepare_process();
-  options = parse_options(std::span(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  const explain::Command command = explain::parse_command_line(argc, argv);
+  switch (command.kind) {
+    case explain::Command::Kind::Help:
+      return print(explain::help_text());
+    case explain::Command::Kind::Version:
+      return print("cellcheck-explain " CELLCHECK_VERSION "\n");
+    case explain::Command::Kind::UsageError:
+      std::fprintf(stderr, "cellcheck-explain: %s\n", command.error.c_str());
+      return 4;  // as the checker's own usage error
+    case explain::Command::Kind::Explain:
+      break;
+  }
+  options = command.options;
   checker::install_os_platform(argc, argv);
+  static checker::NoDestructor<explain::KeepingPlatform> kept(checker::platform());
+  keeping = &kept.get();
   static checker::NoDestructor<ExplainPlatform> explaining(
-      checker::platform(), std::vector<std::string>{options.input, options.output, options.answer});
+      kept.get(), std::vector<std::string>{options.input, options.output, options.answer});
   checker::install_platform(&explaining.get());
   checker::install_delivery(deliver_explanation);
   checker::start_check();

@@ -8,22 +8,27 @@
 #include <utility>
 #include <vector>
 
-#include "cellcheck/cell_check.h"
 #include "cellcheck/check_state.h"
 #include "cellcheck/wrapping.h"
 #include "framework/input/check_stream.h"
-#include "framework/platform/platform.h"
 #include "framework/report/console.h"
 #include "framework/text/integer_syntax.h"
-#include "tools/cellgen/cell_generator.h"
 #include "tools/explain/token_walk.h"
+#include "tools/explain/viewport.h"
 
 namespace explain {
 namespace {
 
+using cellcheck::CellPoint;
 using cellcheck::check_state;
+using cellcheck::CheckFaultKind;
 using checker::Report;
 using checker::Verdict;
+
+// The order in which the check's start-up opens its files: the turns of the bytes kept.
+constexpr std::size_t kInputTurn = 0;
+constexpr std::size_t kOutputTurn = 1;
+constexpr std::size_t kAnswerTurn = 2;
 
 // Bytes from the files, shown as the terminal shows them: control bytes in caret form.
 std::string shown(std::string_view cp866_bytes) {
@@ -39,6 +44,18 @@ std::string position_of(const Token& token) {
   return position_of(token.line, token.column, token.offset);
 }
 
+// Where `offset` lies in the bytes kept, or its offset alone past them.
+std::string position_in(const KeptBytes& kept, std::uint64_t offset) {
+  TokenWalk walk(kept);
+  if (walk.skip_to(offset)) return position_of(walk.line(), walk.column(), offset);
+  return "byte " + std::to_string(offset) + " (past the bytes kept)";
+}
+
+std::string not_kept(const KeptBytes& kept) {
+  return "the output is kept as far as its first " + std::to_string(kept.most()) +
+         " bytes; the rest of this is not known\n";
+}
+
 enum class Fault {
   None,
   OutOfOrder,
@@ -51,65 +68,64 @@ enum class Fault {
   Other
 };
 
-bool starts_with(const checker::Text& text, std::string_view prefix) {
-  return text.view().substr(0, prefix.size()) == prefix;
-}
-
-bool names_file(const checker::Text& comment, const checker::CheckStream& stream) {
-  const std::string tail = " (" + std::string(stream.name().view()) + ")";
-  const std::string_view view = comment.view();
-  return !stream.path().empty() && view.size() >= tail.size() &&
-         view.substr(view.size() - tail.size()) == tail;
-}
-
+// From the check's record and the stream that failed, never from the comment's words.
 Fault fault_of(const Report& report) {
-  using namespace cellcheck::comments;
-  switch (report.verdict) {
-    case Verdict::Ok:
-      return Fault::None;
-    case Verdict::PresentationError:
-      return Fault::Form;
-    case Verdict::WrongAnswer:
-      if (report.comment.view() == out_of_order.view()) return Fault::OutOfOrder;
-      if (starts_with(report.comment, beyond_radius.view())) return Fault::BeyondRadius;
-      if (report.comment.view() == repeated.view()) return Fault::Repeated;
-      if (report.comment.view() == too_few.view()) return Fault::TooFew;
-      if (report.comment.view() == trailing.view()) return Fault::Trailing;
-      return Fault::Other;
-    default:
-      if (names_file(report.comment, checker::input_stream) ||
-          names_file(report.comment, checker::answer_stream)) {
-        return Fault::JuryFile;
-      }
-      return Fault::Other;
+  if (report.verdict == Verdict::Ok) return Fault::None;
+  if (report.verdict == Verdict::WrongAnswer) {
+    switch (check_state.fault.kind) {
+      case CheckFaultKind::OutOfOrder:
+        return Fault::OutOfOrder;
+      case CheckFaultKind::BeyondRadius:
+        return Fault::BeyondRadius;
+      case CheckFaultKind::Repeated:
+        return Fault::Repeated;
+      case CheckFaultKind::TooFew:
+        return Fault::TooFew;
+      case CheckFaultKind::Trailing:
+        return Fault::Trailing;
+      case CheckFaultKind::None:
+        break;
+    }
+    return Fault::Other;
   }
+  const checker::CheckStream* failed = checker::failed_stream;
+  if (failed == &checker::output_stream && report.verdict == Verdict::PresentationError) {
+    return Fault::Form;
+  }
+  if (failed == &checker::input_stream || failed == &checker::answer_stream) {
+    return Fault::JuryFile;
+  }
+  return Fault::Other;
 }
 
 struct Pair {
   std::int64_t number = 0;  // 1-based
   Token x, y;
-  cellcheck::CellPoint cell;
+  CellPoint cell;
   std::int32_t distance = 0;
 };
 
 // The output's pairs in order, as the check read them; it stops at the first token that is not
-// an integer or an x without its y.
+// an integer, one too long, an x without its y, or where the bytes kept end.
 class PairWalk final {
  public:
-  PairWalk() : tokens_(checker::platform().open_for_reading(checker::output_stream.path()).file) {}
+  explicit PairWalk(const KeptBytes& kept) : tokens_(kept) {}
 
   std::optional<Pair> next() {
     std::optional<Token> x = tokens_.next();
-    if (!x) return std::nullopt;
+    if (!x || x->too_long) return std::nullopt;
     std::optional<Token> y = tokens_.next();
-    if (!y) return std::nullopt;
+    if (!y || y->too_long) return std::nullopt;
     const std::optional<std::int32_t> vx = checker::parse_integer(x->bytes);
     const std::optional<std::int32_t> vy = checker::parse_integer(y->bytes);
-    if (!vx || !vy || x->bytes.size() > 255 || y->bytes.size() > 255) return std::nullopt;
+    if (!vx || !vy) return std::nullopt;
     Pair pair{++count_, std::move(*x), std::move(*y), {*vx, *vy}, 0};
     pair.distance = cellcheck::cell_distance(check_state.grid, *vx, *vy);
     return pair;
   }
+
+  // The walk ended where the bytes kept did.
+  bool unknown() const { return tokens_.unknown(); }
 
  private:
   TokenWalk tokens_;
@@ -122,127 +138,105 @@ std::string pair_line(const Pair& pair, bool marked) {
          std::to_string(pair.cell.y) + "  distance " + std::to_string(pair.distance) + "\n";
 }
 
-// The viewport: the whole circle where it fits in kCells × kCells cells, else that many around the
-// focus cell.
-constexpr std::int64_t kCells = 21;
+// More than the window's cells can only be pairs off the grid's corners: a bound, not a limit.
+constexpr std::size_t kMostCells = 4 * kWindowCells * kWindowCells;
 
-Picture frame(const Report& report, std::optional<cellcheck::CellPoint> focus) {
-  const cellcheck::Grid& grid = check_state.grid;
+// Which cells a window that is still being filled marks: the accepted pairs in it.
+class WindowMarks final {
+ public:
+  explicit WindowMarks(const Window& window) : window_(window) {}
+
+  void accepted(CellPoint cell) {
+    if (!inside(check_state.grid, window_, cell) || listed_.size() >= kMostCells) return;
+    if (listed_.insert({cell.x, cell.y}).second) cells_.push_back({cell.x, cell.y});
+  }
+  bool listed(CellPoint cell) const { return listed_.count({cell.x, cell.y}) != 0; }
+  const std::vector<CellPoint>& cells() const { return cells_; }
+
+ private:
+  Window window_;
+  std::set<std::pair<std::int32_t, std::int32_t>> listed_;
+  std::vector<CellPoint> cells_;
+};
+
+// Which cells of the window are missing: after a short list, every cell within the radius that
+// it did not name; else those the output passed over, nearer than its last accepted distance.
+enum class Missing { NotListed, PassedOver };
+
+Picture frame(const Report& report, const Window& window, std::string_view around) {
   Picture picture;
-  picture.grid = grid;
+  picture.grid = check_state.grid;
   picture.radius = check_state.radius;
   picture.title = checker::cp866_to_utf8(report.name.view()) + "  " + shown(report.comment.view());
-  const std::int64_t width = std::llabs(grid.cell_width);
-  const std::int64_t height = std::llabs(grid.cell_height);
-  const std::int64_t radius = std::llabs(check_state.radius);
-  const std::int64_t reach_x = radius / width + 1;
-  const std::int64_t reach_y = radius / height + 1;
-  const bool whole = 2 * reach_x + 1 <= kCells && 2 * reach_y + 1 <= kCells;
-  const cellcheck::CellPoint at =
-      whole || !focus ? cellcheck::CellPoint{grid.centre_cell_x, grid.centre_cell_y} : *focus;
-  const std::int64_t half_x = whole ? reach_x : kCells / 2;
-  const std::int64_t half_y = whole ? reach_y : kCells / 2;
-  picture.left =
-      std::min<std::int64_t>(at.x, std::int64_t{at.x} + grid.cell_width) - half_x * width;
-  picture.right =
-      std::max<std::int64_t>(at.x, std::int64_t{at.x} + grid.cell_width) + half_x * width;
-  picture.bottom =
-      std::min<std::int64_t>(at.y, std::int64_t{at.y} + grid.cell_height) - half_y * height;
-  picture.top =
-      std::max<std::int64_t>(at.y, std::int64_t{at.y} + grid.cell_height) + half_y * height;
-  picture.caption = "x " + std::to_string(picture.left) + " to " + std::to_string(picture.right) +
-                    ", y " + std::to_string(picture.bottom) + " to " + std::to_string(picture.top) +
-                    ": " + std::to_string(2 * half_x + 1) + " by " +
-                    std::to_string(2 * half_y + 1) + " cells " +
-                    (whole   ? std::string("holding the whole circle")
-                     : focus ? std::string("around the offending cell")
-                             : std::string("around the centre"));
+  picture.left = window.left;
+  picture.right = window.right;
+  picture.bottom = window.bottom;
+  picture.top = window.top;
+  picture.caption = "x " + std::to_string(window.left) + " to " + std::to_string(window.right) +
+                    ", y " + std::to_string(window.bottom) + " to " + std::to_string(window.top) +
+                    ": " + std::to_string(window.columns) + " by " + std::to_string(window.rows) +
+                    " cells " +
+                    (window.whole ? std::string("holding the whole circle") : std::string(around));
   return picture;
 }
 
-bool inside(const Picture& picture, cellcheck::CellPoint cell) {
-  const std::int64_t x0 =
-      std::min<std::int64_t>(cell.x, std::int64_t{cell.x} + picture.grid.cell_width);
-  const std::int64_t x1 =
-      std::max<std::int64_t>(cell.x, std::int64_t{cell.x} + picture.grid.cell_width);
-  const std::int64_t y0 =
-      std::min<std::int64_t>(cell.y, std::int64_t{cell.y} + picture.grid.cell_height);
-  const std::int64_t y1 =
-      std::max<std::int64_t>(cell.y, std::int64_t{cell.y} + picture.grid.cell_height);
-  return x0 >= picture.left && x1 <= picture.right && y0 >= picture.bottom && y1 <= picture.top;
-}
-
-// More than the viewport's cells can only be pairs off the grid's corners: a bound, not a limit.
-constexpr std::size_t kMostCells = 4 * kCells * kCells;
-
-// Marks the accepted pairs (the first `accepted` of the output) inside the picture, and the cells
-// below the last accepted distance that the output did not list, found by the generator's walk of
-// the grid in distance order.
-void mark_cells(Picture& picture, std::int64_t accepted) {
-  std::set<std::pair<std::int32_t, std::int32_t>> listed;
-  PairWalk pairs;
-  for (std::int64_t i = 0; i < accepted; ++i) {
-    const std::optional<Pair> pair = pairs.next();
-    if (!pair) break;
-    if (!inside(picture, pair->cell) || listed.size() >= kMostCells) continue;
-    if (listed.insert({pair->cell.x, pair->cell.y}).second) {
-      picture.cells.push_back({pair->cell.x, pair->cell.y, CellMark::Accepted});
-    }
+// The cells of the picture: the accepted pairs in its window, then the grid cells that are
+// missing. Costs the window's cells, whatever the circle holds.
+void mark_cells(Picture& picture, const Window& window, const WindowMarks& marks, Missing missing) {
+  const cellcheck::Grid& grid = check_state.grid;
+  for (const CellPoint& cell : marks.cells()) {
+    picture.cells.push_back({cell.x, cell.y, CellMark::Accepted});
   }
+  const std::int64_t bound = cellcheck::wrap_square(check_state.radius);
+  const std::int64_t exact_bound = std::int64_t{check_state.radius} * check_state.radius;
   const std::int32_t below = check_state.last_distance;
-  cellgen::CellStream cells(check_state.grid, check_state.radius);
-  while (const std::optional<cellgen::MeasuredCell> cell = cells.next()) {
-    if (cell->distance >= below) break;
-    const cellcheck::CellPoint point{cell->x, cell->y};
-    if (cellcheck::cell_distance(check_state.grid, point.x, point.y) >= below) continue;
-    if (inside(picture, point) && listed.count({point.x, point.y}) == 0 &&
-        picture.cells.size() < 2 * kMostCells) {
-      picture.cells.push_back({point.x, point.y, CellMark::Missing});
+  for (const CellPoint& cell : grid_cells_in(grid, window)) {
+    const std::optional<std::int64_t> distance = grid_distance(grid, cell);
+    if (!distance || *distance > exact_bound || marks.listed(cell)) continue;
+    const bool marked =
+        missing == Missing::NotListed
+            ? true
+            : *distance < below && cellcheck::cell_distance(grid, cell.x, cell.y) < below;
+    if (marked && picture.cells.size() < 2 * kMostCells) {
+      picture.cells.push_back({cell.x, cell.y, CellMark::Missing});
     }
   }
+  (void)bound;
 }
 
-// The facts of a fault at one pair: the pair whose y ends where the output stream stopped.
-void explain_pair_fault(Fault fault, const Options& options, std::string& text,
-                        std::optional<Picture>& picture, const Report& report) {
-  const std::uint64_t stopped = checker::output_stream.position();
+// The facts of a fault at one pair: the pair after the first `accepted`, found in one walk with
+// the pairs around it, its earlier twin and the accepted pairs of its window.
+void explain_pair_fault(Fault fault, const Options& options, const KeptBytes& kept,
+                        std::string& text, std::optional<Picture>& picture, const Report& report) {
+  const cellcheck::CheckFault& record = check_state.fault;
+  const std::int64_t number = record.accepted + 1;
+  const Window window = window_around(check_state.grid, check_state.radius, record.cell);
+  WindowMarks marks(window);
   std::deque<Pair> before;
-  PairWalk pairs;
+  std::optional<Pair> twin;
   std::optional<Pair> offending;
+  PairWalk pairs(kept);
   while (std::optional<Pair> pair = pairs.next()) {
-    if (pair->y.end == stopped) {
+    if (pair->number == number) {
       offending = std::move(pair);
       break;
     }
+    if (fault == Fault::Repeated && !twin && pair->cell == record.cell) twin = *pair;
+    marks.accepted(pair->cell);
     before.push_back(std::move(*pair));
     if (before.size() > static_cast<std::size_t>(options.around)) before.pop_front();
   }
-  if (!offending) {
-    text += "the pair at byte " + std::to_string(stopped) + " was not found on a second read\n";
-    return;
-  }
-  text += "pair: " + std::to_string(offending->number) + "\n";
-  text += "at: " + position_of(offending->x) + "\n";
-  text +=
-      "cell: " + std::to_string(offending->cell.x) + " " + std::to_string(offending->cell.y) + "\n";
-  text += "distance: " + std::to_string(offending->distance) + "\n";
+  text += "pair: " + std::to_string(number) + "\n";
+  text += offending ? "at: " + position_of(offending->x) + "\n" : not_kept(kept);
+  text += "cell: " + std::to_string(record.cell.x) + " " + std::to_string(record.cell.y) + "\n";
+  text += "distance: " + std::to_string(record.distance) + "\n";
   text += "previous distance: " + std::to_string(check_state.last_distance) + "\n";
   text += "radius squared: " + std::to_string(cellcheck::wrap_square(check_state.radius)) + "\n";
-  std::optional<Pair> twin;
-  if (fault == Fault::Repeated) {
-    PairWalk again;
-    while (std::optional<Pair> pair = again.next()) {
-      if (pair->cell == offending->cell) {
-        twin = std::move(pair);
-        break;
-      }
-    }
-    if (twin) {
-      text += "first listed: pair " + std::to_string(twin->number) + " at " + position_of(twin->x) +
-              "\n";
-    }
+  if (twin) {
+    text +=
+        "first listed: pair " + std::to_string(twin->number) + " at " + position_of(twin->x) + "\n";
   }
-  if (options.around > 0) {
+  if (options.around > 0 && offending) {
     text += "around:\n";
     for (const Pair& pair : before) text += pair_line(pair, false);
     text += pair_line(*offending, true);
@@ -253,23 +247,60 @@ void explain_pair_fault(Fault fault, const Options& options, std::string& text,
     }
   }
   if (!options.svg.empty()) {
-    picture = frame(report, offending->cell);
-    mark_cells(*picture, offending->number - 1);
-    if (twin) picture->cells.push_back({twin->cell.x, twin->cell.y, CellMark::EarlierTwin});
-    picture->cells.push_back({offending->cell.x, offending->cell.y, CellMark::Offending});
+    picture = frame(report, window, "around the offending cell");
+    if (!offending) picture->caption += " (past the bytes kept: not all pairs are shown)";
+    mark_cells(*picture, window, marks, Missing::PassedOver);
+    if (twin) {
+      picture->cells.push_back({twin->cell.x, twin->cell.y, CellMark::EarlierTwin, twin->number});
+    }
+    picture->cells.push_back({record.cell.x, record.cell.y, CellMark::Offending, number});
   }
+}
+
+// The pictures of a list accepted as far as it went: `accepted` pairs, the window around the
+// least missing cell after a short list, around the centre else.
+void picture_of_list(const Report& report, const KeptBytes& kept, std::int64_t accepted,
+                     bool short_list, std::optional<Picture>& picture) {
+  std::optional<CellPoint> focus;
+  bool cut = false;
+  if (short_list) {
+    MissingWalk walk(check_state.grid, check_state.radius);
+    PairWalk pairs(kept);
+    for (std::int64_t i = 0; i < accepted; ++i) {
+      const std::optional<Pair> pair = pairs.next();
+      if (!pair) break;
+      walk.listed(pair->cell);
+    }
+    cut = pairs.unknown();
+    focus = walk.least_missing();
+  }
+  const Window window = window_around(check_state.grid, check_state.radius, focus);
+  WindowMarks marks(window);
+  PairWalk pairs(kept);
+  for (std::int64_t i = 0; i < accepted; ++i) {
+    const std::optional<Pair> pair = pairs.next();
+    if (!pair) break;
+    marks.accepted(pair->cell);
+  }
+  cut = cut || pairs.unknown();
+  picture = frame(report, window,
+                  focus        ? "around the first missing cell"
+                  : short_list ? "around the centre: no cell within the radius is missing"
+                               : "around the centre");
+  if (cut) picture->caption += " (past the bytes kept: not all pairs are shown)";
+  mark_cells(*picture, window, marks, short_list ? Missing::NotListed : Missing::PassedOver);
 }
 
 // Faults of form: the token where the output stream stopped, or the end of the data. The picture
 // shows the pairs accepted before it.
-void explain_form_fault(const Options& options, std::string& text, std::optional<Picture>& picture,
-                        const Report& report) {
+void explain_form_fault(const Options& options, const KeptBytes& kept, std::string& text,
+                        std::optional<Picture>& picture, const Report& report) {
   const std::uint64_t stopped = checker::output_stream.position();
   if (!checker::output_stream.identity()) {
     text += "the output file could not be opened\n";
     return;
   }
-  TokenWalk tokens(checker::platform().open_for_reading(checker::output_stream.path()).file);
+  TokenWalk tokens(kept);
   std::int64_t index = 0;
   std::optional<Token> faulty;
   while (std::optional<Token> token = tokens.next()) {
@@ -285,79 +316,76 @@ void explain_form_fault(const Options& options, std::string& text, std::optional
     text += "at: " + position_of(*faulty) + "\n";
     text +=
         "pair: " + std::to_string(index / 2 + 1) + (index % 2 == 0 ? ", its x" : ", its y") + "\n";
+  } else if (tokens.unknown()) {
+    text += not_kept(kept);
   } else {
     text += "the data ends at: byte " + std::to_string(stopped) + " after " +
             std::to_string(index) + " tokens\n";
   }
-  if (!options.svg.empty()) {
-    picture = frame(report, std::nullopt);
-    mark_cells(*picture, index / 2);
-  }
+  if (!options.svg.empty()) picture_of_list(report, kept, index / 2, false, picture);
   if (options.around > 0) {
     const std::uint64_t from = stopped > static_cast<std::uint64_t>(options.around)
                                    ? stopped - static_cast<std::uint64_t>(options.around)
                                    : 0;
-    TokenWalk bytes(checker::platform().open_for_reading(checker::output_stream.path()).file);
+    TokenWalk bytes(kept);
     bytes.skip_to(from);
     text += "bytes around, from byte " + std::to_string(from) + ": \"" +
             shown(bytes.take(2 * static_cast<std::size_t>(options.around))) + "\"\n";
   }
 }
 
-void explain_jury_fault(const Report& report, std::string& text) {
-  const checker::CheckStream& stream = names_file(report.comment, checker::input_stream)
-                                           ? checker::input_stream
-                                           : checker::answer_stream;
-  TokenWalk walk(checker::platform().open_for_reading(stream.path()).file);
-  walk.skip_to(stream.position());
-  text += std::string("file: ") + (&stream == &checker::input_stream ? "input " : "answer ") +
-          shown(stream.name().view()) + "\n";
-  text += "at: " + position_of(walk.line(), walk.column(), stream.position()) + "\n";
+void explain_jury_fault(const KeepingPlatform& kept, std::string& text) {
+  const bool input = checker::failed_stream == &checker::input_stream;
+  const checker::CheckStream& stream = *checker::failed_stream;
+  text +=
+      std::string("file: ") + (input ? "input " : "answer ") + shown(stream.name().view()) + "\n";
+  text +=
+      "at: " + position_in(kept.kept(input ? kInputTurn : kAnswerTurn), stream.position()) + "\n";
 }
 
 }  // namespace
 
-Explanation explain_report(const Report& report, const Options& options) {
+Explanation explain_report(const Report& report, const Options& options,
+                           const KeepingPlatform& kept) {
   Explanation explanation;
   std::string& text = explanation.text;
+  const KeptBytes& output = kept.kept(kOutputTurn);
   text += "verdict: " + checker::cp866_to_utf8(report.name.view()) + "\n";
   text += "comment: " + shown(report.comment.view()) + "\n";
   const Fault fault = fault_of(report);
+  const cellcheck::CheckFault& record = check_state.fault;
   switch (fault) {
     case Fault::OutOfOrder:
     case Fault::BeyondRadius:
     case Fault::Repeated:
-      explain_pair_fault(fault, options, text, explanation.picture, report);
+      explain_pair_fault(fault, options, output, text, explanation.picture, report);
       break;
     case Fault::None:
     case Fault::TooFew:
-    case Fault::Trailing: {
-      std::int64_t read = 0;
-      PairWalk pairs;
-      while (pairs.next() && read < std::max(check_state.expected_count, 0)) ++read;
-      if (fault == Fault::None) text += "pairs: " + std::to_string(read) + ", all accepted\n";
+    case Fault::Trailing:
+      if (fault == Fault::None) {
+        text += "pairs: " + std::to_string(record.accepted) + ", all accepted\n";
+      }
       if (fault == Fault::TooFew) {
-        text += "pairs read: " + std::to_string(read) + "\n";
+        text += "pairs read: " + std::to_string(record.accepted) + "\n";
         text += "pairs expected: " + std::to_string(check_state.expected_count) + "\n";
       }
       if (fault == Fault::Trailing) {
-        const std::uint64_t stopped = checker::output_stream.position();
-        TokenWalk bytes(checker::platform().open_for_reading(checker::output_stream.path()).file);
-        bytes.skip_to(stopped);
-        text += "trailing data at: " + position_of(bytes.line(), bytes.column(), stopped) + "\n";
+        TokenWalk bytes(output);
+        text += "trailing data at: " + position_in(output, record.stopped_at) + "\n";
+        bytes.skip_to(record.stopped_at);
         text += "trailing bytes: \"" + shown(bytes.take(32)) + "\"\n";
       }
       if (!options.svg.empty()) {
-        explanation.picture = frame(report, std::nullopt);
-        mark_cells(*explanation.picture, read);
+        picture_of_list(report, output, record.accepted, fault == Fault::TooFew,
+                        explanation.picture);
       }
       break;
-    }
     case Fault::Form:
-      explain_form_fault(options, text, explanation.picture, report);
+      explain_form_fault(options, output, text, explanation.picture, report);
       break;
     case Fault::JuryFile:
-      explain_jury_fault(report, text);
+      explain_jury_fault(kept, text);
       break;
     case Fault::Other:
       break;

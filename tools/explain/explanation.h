@@ -1,11 +1,12 @@
 // What the explain tool says about a verdict: the facts behind it, worked out after the check
-// from the check's own state, the streams' positions and a second read of the files.
+// from the check's record of its fault, the streams' positions and the bytes the check read.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "framework/report/report.h"
+#include "tools/explain/kept_bytes.h"
 #include "tools/explain/picture.h"
 
 namespace explain {
@@ -21,8 +22,10 @@ struct Explanation {
   std::optional<Picture> picture;
 };
 
-// Explains `report`, which the check has just decided, with the check's state and streams as the
-// check left them.
-Explanation explain_report(const checker::Report& report, const Options& options);
+// Explains `report`, which the check has just decided, with the check's record and streams as
+// the check left them and the bytes `kept` of its files. Its work is bounded by the pairs the
+// check read plus the cells the picture draws.
+Explanation explain_report(const checker::Report& report, const Options& options,
+                           const KeepingPlatform& kept);
 
 }  // namespace explain

@@ -1,10 +1,12 @@
 #include "tools/explain/picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace explain {
 namespace {
@@ -17,8 +19,15 @@ constexpr std::int64_t kCaptionSize = 14;
 constexpr std::int64_t kLegendSize = 13;
 constexpr std::int64_t kLegendRow = 24;
 constexpr std::int64_t kLegendColumns = 3;
-constexpr std::int64_t kLegendEntries = 6;
 constexpr std::int64_t kSwatch = 14;
+// A title line's height, and the gap between the last one and the grid.
+constexpr std::int64_t kTitleLine = 23;
+constexpr std::int64_t kTitleGap = 12;
+// The coordinates beside the grid: their size, their distance from it, the room between two.
+constexpr std::int64_t kAxisSize = 11;
+constexpr std::int64_t kAxisGap = 4;
+constexpr double kAxisSpacing = 8;
+constexpr std::int64_t kNumberSize = 12;
 // More boundary lines than this along one axis would be a grey wash, not lines: they are left out,
 // which also bounds the document for a viewport far larger than it should be.
 constexpr std::int64_t kMaxLinesPerAxis = 2048;
@@ -101,43 +110,22 @@ std::size_t utf8_length(std::string_view text, std::size_t at) {
   return 0;
 }
 
-// Text for character data or an attribute value. A comment may quote the contestant's bytes, so
-// control bytes are shown as ^X (as on the terminal) and bytes that are not UTF-8 as U+FFFD: either
-// would make the document unreadable to an XML parser.
-std::string escape(std::string_view text) {
+// The characters a text shows as. A comment may quote the contestant's bytes, so control bytes
+// are shown as ^X (as on the terminal), line breaks and tabs as spaces, and bytes that are not
+// UTF-8 as U+FFFD: either would make the document unreadable to an XML parser.
+std::string displayed(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += "&apos;";
-          break;
-        case '\t':
-        case '\n':
-        case '\r':
-          out += ' ';
-          break;
-        default:
-          if (c < 0x20 || c == 0x7F) {
-            out += '^';
-            out += static_cast<char>(c ^ 0x40);
-          } else {
-            out += static_cast<char>(c);
-          }
+      if (c == '\t' || c == '\n' || c == '\r') {
+        out += ' ';
+      } else if (c < 0x20 || c == 0x7F) {
+        out += '^';
+        out += static_cast<char>(c ^ 0x40);
+      } else {
+        out += static_cast<char>(c);
       }
       ++i;
       continue;
@@ -154,6 +142,36 @@ std::string escape(std::string_view text) {
   return out;
 }
 
+// Displayed characters as character data or an attribute value.
+std::string xml_text(std::string_view shown) {
+  std::string out;
+  out.reserve(shown.size());
+  for (const char c : shown) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string escape(std::string_view text) { return xml_text(displayed(text)); }
+
 // The smallest number at least `from` that is `origin` plus a multiple of `step` (step > 0).
 std::int64_t first_at_or_after(std::int64_t from, std::int64_t origin, std::int64_t step) {
   std::int64_t offset = (from - origin) % step;
@@ -161,27 +179,123 @@ std::int64_t first_at_or_after(std::int64_t from, std::int64_t origin, std::int6
   return offset == 0 ? from : from + (step - offset);
 }
 
-void append_legend(std::string& svg, std::int64_t x0, std::int64_t y0, std::int64_t radius) {
-  enum class Symbol { Swatch, Dot, Ring };
-  struct Entry {
-    Symbol symbol;
-    const char* colour;  // the swatch's fill
-    std::string label;
-  };
-  const Entry entries[] = {
-      {Symbol::Swatch, mark_colour(CellMark::Accepted), "accepted"},
-      {Symbol::Swatch, mark_colour(CellMark::Offending), "offending"},
-      {Symbol::Swatch, mark_colour(CellMark::EarlierTwin), "earlier twin"},
-      {Symbol::Swatch, mark_colour(CellMark::Missing), "missing"},
-      {Symbol::Dot, nullptr, "centre"},
-      {Symbol::Ring, nullptr, "circle of the radius (" + integer(radius) + ")"},
-  };
-  static_assert(std::size(entries) == kLegendEntries, "the layout reserves rows for each entry");
-  const std::int64_t column_width = kGridLongSide / kLegendColumns;
+// Advances of DejaVu Sans Bold, the widest of the common sans-serif fonts, in hundredths of an
+// em and rounded up: printable ASCII from the space on, then Cyrillic А to я.
+constexpr std::uint8_t kAsciiWidths[95] = {
+    35, 46,  53, 84, 70, 101, 88, 31,  46, 46, 53, 84, 38, 42,  38, 37, 70, 70,  70,
+    70, 70,  70, 70, 70, 70,  70, 40,  40, 84, 84, 84, 59, 100, 78, 77, 74, 84,  69,
+    69, 83,  84, 38, 38, 78,  64, 100, 84, 86, 74, 86, 78, 73,  69, 82, 78, 111, 78,
+    73, 73,  46, 37, 46, 84,  50, 50,  68, 72, 60, 72, 68, 44,  72, 72, 35, 35,  67,
+    35, 105, 72, 69, 72, 72,  50, 60,  48, 72, 66, 93, 65, 66,  59, 72, 37, 72,  84};
+constexpr std::uint8_t kCyrillicWidths[64] = {
+    78, 77, 77,  64,  90, 69,  123, 72, 84,  84, 82, 84, 100, 84,  86, 84, 74,  74, 69, 78, 100, 78,
+    93, 81, 124, 133, 94, 104, 77,  74, 118, 78, 68, 70, 64,  53,  81, 68, 100, 59, 71, 71, 68,  74,
+    82, 70, 69,  70,  72, 60,  58,  66, 100, 65, 75, 69, 107, 111, 76, 91, 64,  60, 98, 65};
+// Any other character: wider than any of the tables.
+constexpr double kOtherWidth = 1.35;
+// A margin over the table, for fonts that space their letters a little wider.
+constexpr double kWidthMargin = 1.05;
+
+// The code point at `at` and the length of its sequence (text is well-formed once escaped; a
+// stray byte counts as one character).
+std::pair<std::uint32_t, std::size_t> code_point(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const std::size_t length = utf8_length(text, at);
+  if (length == 0) return {byte(at), 1};
+  std::uint32_t value = byte(at) & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (byte(at + i) & 0x3Fu);
+  return {value, length};
+}
+
+double em_width(std::uint32_t code) {
+  if (code >= 0x20 && code < 0x7F) return kAsciiWidths[code - 0x20] / 100.0;
+  if (code >= 0x410 && code < 0x450) return kCyrillicWidths[code - 0x410] / 100.0;
+  return kOtherWidth;
+}
+
+// The title's lines: broken at spaces where it can, inside a word that is longer than a line.
+std::vector<std::string> wrap(std::string_view text, double width, double size) {
+  std::vector<std::string> lines(1);
+  double used = 0;
+  std::size_t break_at = std::string::npos;  // in the last line: just after its last space
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [code, length] = code_point(text, at);
+    const double advance = em_width(code) * size * kWidthMargin;
+    if (used + advance > width && code != ' ' && !lines.back().empty()) {
+      std::string& line = lines.back();
+      std::string rest;
+      if (break_at != std::string::npos && break_at < line.size()) {
+        rest = line.substr(break_at);
+        line.erase(break_at);
+      }
+      lines.push_back(rest);
+      used = text_width(rest, size);
+      break_at = std::string::npos;
+    }
+    lines.back().append(text.substr(at, length));
+    used += advance;
+    if (code == ' ') break_at = lines.back().size();
+    at += length;
+  }
+  return lines;
+}
+
+enum class Symbol { Swatch, Dot, Ring };
+struct LegendEntry {
+  Symbol symbol;
+  const char* colour;  // the swatch's fill
+  std::string label;
+};
+
+// Whether any of the circle's line passes through the window.
+bool circle_shows(std::int64_t cx, std::int64_t cy, std::int64_t radius, std::int64_t left,
+                  std::int64_t bottom, std::int64_t right, std::int64_t top) {
+  if (radius == 0) return false;
+  const auto d = [](std::int64_t a) { return static_cast<double>(a); };
+  const double near_x = std::max({d(left) - d(cx), 0.0, d(cx) - d(right)});
+  const double near_y = std::max({d(bottom) - d(cy), 0.0, d(cy) - d(top)});
+  const double far_x = std::max(std::abs(d(left) - d(cx)), std::abs(d(right) - d(cx)));
+  const double far_y = std::max(std::abs(d(bottom) - d(cy)), std::abs(d(top) - d(cy)));
+  const double r = d(radius);
+  return near_x * near_x + near_y * near_y <= r * r && r * r <= far_x * far_x + far_y * far_y;
+}
+
+// What the picture draws, each once, in the legend's order.
+std::vector<LegendEntry> legend_of(const Picture& picture, std::int64_t radius, bool centre_shows,
+                                   bool circle) {
+  std::vector<LegendEntry> entries;
+  for (const CellMark mark :
+       {CellMark::Accepted, CellMark::Offending, CellMark::EarlierTwin, CellMark::Missing}) {
+    std::int64_t number = 0;
+    bool used = false;
+    for (const MarkedCell& cell : picture.cells) {
+      if (cell.mark != mark) continue;
+      used = true;
+      if (cell.number > 0) number = cell.number;
+    }
+    if (!used) continue;
+    const char* name = mark == CellMark::Accepted    ? "accepted"
+                       : mark == CellMark::Offending ? "offending"
+                       : mark == CellMark::Missing   ? "missing"
+                                                     : "earlier twin";
+    entries.push_back(
+        {Symbol::Swatch, mark_colour(mark),
+         number > 0 ? std::string(name) + " (pair " + integer(number) + ")" : std::string(name)});
+  }
+  if (centre_shows) entries.push_back({Symbol::Dot, nullptr, "centre"});
+  if (circle) {
+    entries.push_back({Symbol::Ring, nullptr, "circle of the radius (" + integer(radius) + ")"});
+  }
+  return entries;
+}
+
+void append_legend(std::string& svg, const std::vector<LegendEntry>& entries, std::int64_t x0,
+                   std::int64_t y0, std::int64_t width) {
+  const std::int64_t column_width = width / kLegendColumns;
   std::int64_t index = 0;
   svg +=
       "<g id=\"legend\" font-family=\"sans-serif\" font-size=\"" + integer(kLegendSize) + "\">\n";
-  for (const Entry& entry : entries) {
+  for (const LegendEntry& entry : entries) {
     const std::int64_t x = x0 + (index % kLegendColumns) * column_width;
     const std::int64_t y = y0 + (index / kLegendColumns) * kLegendRow;
     const std::int64_t mid_x = x + kSwatch / 2;
@@ -204,7 +318,45 @@ void append_legend(std::string& svg, std::int64_t x0, std::int64_t y0, std::int6
   svg += "</g>\n";
 }
 
+// The cell boundaries along one axis that fall in [low, high]: the multiples of the cell size
+// through the centre cell's corner, none when they would be too many to draw.
+std::vector<std::int64_t> boundaries(std::int64_t low, std::int64_t high, std::int64_t origin,
+                                     std::int64_t step) {
+  std::vector<std::int64_t> at;
+  if (step <= 0) return at;
+  const std::int64_t first = first_at_or_after(low, origin, step);
+  if (first > high || (high - first) / step >= kMaxLinesPerAxis) return at;
+  for (std::int64_t v = first; v <= high; v += step) at.push_back(v);
+  return at;
+}
+
+// Every how many boundaries one carries its coordinate, so that neighbours' labels stay apart:
+// `room` pixels each needs, `apart` pixels between two boundaries.
+std::size_t label_step(double room, double apart) {
+  if (apart <= 0) return 1;
+  const double step = std::ceil((room + kAxisSpacing) / apart);
+  return step < 1 ? 1 : static_cast<std::size_t>(std::min(step, 1e9));
+}
+
+// The boundaries that carry a label: every `step`-th, counted from the centre cell's corner so
+// that it is among them wherever it shows.
+bool labelled(std::int64_t at, std::int64_t origin, std::int64_t step, std::size_t every) {
+  std::int64_t index = (at - origin) / step;
+  const auto n = static_cast<std::int64_t>(every);
+  return (index % n + n) % n == 0;
+}
+
 }  // namespace
+
+double text_width(std::string_view utf8, double size) {
+  double width = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto [code, length] = code_point(utf8, at);
+    width += em_width(code) * size * kWidthMargin;
+    at += length;
+  }
+  return width;
+}
 
 std::string render_svg(const Picture& picture) {
   const cellcheck::Grid& grid = picture.grid;
@@ -227,13 +379,41 @@ std::string render_svg(const Picture& picture) {
   // Plane units per pixel, so strokes and the dot keep a fixed size on screen.
   const double unit = std::max(static_cast<double>(width) / static_cast<double>(grid_w),
                                static_cast<double>(height) / static_cast<double>(grid_h));
+  const double px_per_x = static_cast<double>(grid_w) / static_cast<double>(width);
+  const double px_per_y = static_cast<double>(grid_h) / static_cast<double>(height);
 
-  const std::int64_t doc_w = kGridLongSide + 2 * kMargin;
-  const std::int64_t grid_x = kMargin;
-  const std::int64_t grid_y = kMargin + kTitleSize + 12;
-  const std::int64_t caption_y = grid_y + grid_h + 8 + kCaptionSize;
+  // The cell boundaries, and which of them carry their coordinate.
+  const std::int64_t step_x = std::abs(std::int64_t{grid.cell_width});
+  const std::int64_t step_y = std::abs(std::int64_t{grid.cell_height});
+  const std::vector<std::int64_t> xs = boundaries(left, right, grid.centre_cell_x, step_x);
+  const std::vector<std::int64_t> ys = boundaries(bottom, top, grid.centre_cell_y, step_y);
+  double widest_x = 0;
+  for (const std::int64_t x : xs) widest_x = std::max(widest_x, text_width(integer(x), kAxisSize));
+  double widest_y = 0;
+  for (const std::int64_t y : ys) widest_y = std::max(widest_y, text_width(integer(y), kAxisSize));
+  const std::size_t every_x = label_step(widest_x, static_cast<double>(step_x) * px_per_x);
+  const std::size_t every_y =
+      label_step(static_cast<double>(kAxisSize), static_cast<double>(step_y) * px_per_y);
+
+  const auto y_label_room = static_cast<std::int64_t>(std::ceil(widest_y)) + kAxisGap;
+  const std::int64_t grid_x = kMargin + y_label_room;
+  const std::int64_t doc_w = grid_x + kGridLongSide + kMargin;
+  const std::vector<std::string> title =
+      wrap(displayed(picture.title), static_cast<double>(doc_w - 2 * kMargin), kTitleSize);
+  const auto title_lines = static_cast<std::int64_t>(title.size());
+  const std::int64_t grid_y = kMargin + kTitleSize + (title_lines - 1) * kTitleLine + kTitleGap;
+  const std::int64_t x_labels_y = grid_y + grid_h + kAxisGap + kAxisSize;
+  const std::int64_t caption_y = x_labels_y + 8 + kCaptionSize;
   const std::int64_t legend_y = caption_y + 14;
-  const std::int64_t legend_rows = (kLegendEntries + kLegendColumns - 1) / kLegendColumns;
+
+  const std::int64_t radius = std::abs(std::int64_t{picture.radius});
+  const bool centre_shows = grid.centre_x >= left && grid.centre_x <= right &&
+                            grid.centre_y >= bottom && grid.centre_y <= top;
+  const std::vector<LegendEntry> legend =
+      legend_of(picture, radius, centre_shows,
+                circle_shows(grid.centre_x, grid.centre_y, radius, left, bottom, right, top));
+  const auto legend_rows =
+      (static_cast<std::int64_t>(legend.size()) + kLegendColumns - 1) / kLegendColumns;
   const std::int64_t doc_h = legend_y + legend_rows * kLegendRow + kMargin;
 
   std::string svg;
@@ -244,10 +424,16 @@ std::string render_svg(const Picture& picture) {
   svg += "<title>" + escape(picture.title) + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + integer(doc_w) + "\" height=\"" + integer(doc_h) +
          "\" fill=\"#ffffff\"/>\n";
-  // Spaces kept as written: the verdict's comment may start with one.
+  // Spaces kept as written: the verdict's comment may start with one. One line a tspan.
   svg += "<text id=\"title\" x=\"" + integer(kMargin) + "\" y=\"" + integer(kMargin + kTitleSize) +
          "\" font-family=\"sans-serif\" font-size=\"" + integer(kTitleSize) +
-         "\" font-weight=\"bold\" xml:space=\"preserve\">" + escape(picture.title) + "</text>\n";
+         "\" font-weight=\"bold\" xml:space=\"preserve\">";
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    svg += "<tspan x=\"" + integer(kMargin) + "\" y=\"" +
+           integer(kMargin + kTitleSize + static_cast<std::int64_t>(i) * kTitleLine) + "\">" +
+           xml_text(title[i]) + "</tspan>";
+  }
+  svg += "</text>\n";
 
   svg += "<svg id=\"grid\" x=\"" + integer(grid_x) + "\" y=\"" + integer(grid_y) + "\" width=\"" +
          integer(grid_w) + "\" height=\"" + integer(grid_h) + "\" viewBox=\"" + integer(left) +
@@ -263,6 +449,18 @@ std::string render_svg(const Picture& picture) {
   std::stable_sort(fills.begin(), fills.end(), [](const MarkedCell* a, const MarkedCell* b) {
     return mark_layer(a->mark) < mark_layer(b->mark);
   });
+  // The numbers go over everything, in document pixels: (x, y) of the text's middle.
+  struct Number {
+    double x, y;
+    std::int64_t value;
+  };
+  std::vector<Number> numbers;
+  const auto pixel_x = [&](double x) {
+    return static_cast<double>(grid_x) + (x - static_cast<double>(left)) * px_per_x;
+  };
+  const auto pixel_y = [&](double y) {
+    return static_cast<double>(grid_y) + (static_cast<double>(top) - y) * px_per_y;
+  };
   for (const MarkedCell* cell : fills) {
     const std::int64_t x_end = std::int64_t{cell->x} + grid.cell_width;
     const std::int64_t y_end = std::int64_t{cell->y} + grid.cell_height;
@@ -270,16 +468,30 @@ std::string render_svg(const Picture& picture) {
     const std::int64_t x1 = std::max<std::int64_t>(cell->x, x_end);
     const std::int64_t y0 = std::min<std::int64_t>(cell->y, y_end);
     const std::int64_t y1 = std::max<std::int64_t>(cell->y, y_end);
+    const double mid_x = (static_cast<double>(x0) + static_cast<double>(x1)) / 2;
+    const double mid_y = (static_cast<double>(y0) + static_cast<double>(y1)) / 2;
+    const double inset_x = static_cast<double>(x1 - x0) / 5;
+    const double inset_y = static_cast<double>(y1 - y0) / 5;
     const bool over_its_twin =
         cell->mark == CellMark::Offending &&
         std::any_of(picture.cells.begin(), picture.cells.end(), [&](const MarkedCell& other) {
           return other.mark == CellMark::EarlierTwin && other.x == cell->x && other.y == cell->y;
         });
+    const bool under_the_offending =
+        cell->mark == CellMark::EarlierTwin &&
+        std::any_of(picture.cells.begin(), picture.cells.end(), [&](const MarkedCell& other) {
+          return other.mark == CellMark::Offending && other.x == cell->x && other.y == cell->y;
+        });
+    if (cell->number > 0) {
+      // A twin under its repeat shows its number in its rim, above the repeat's.
+      numbers.push_back(
+          {pixel_x(mid_x),
+           pixel_y(under_the_offending ? static_cast<double>(y1) - inset_y / 2 : mid_y),
+           cell->number});
+    }
     if (over_its_twin) {
       // A repeat names the same cell twice: the offending one is drawn inside its twin, so that
       // both colours show.
-      const double inset_x = static_cast<double>(x1 - x0) / 5;
-      const double inset_y = static_cast<double>(y1 - y0) / 5;
       svg += "<rect x=\"" + decimal(static_cast<double>(x0) + inset_x) + "\" y=\"" +
              decimal(static_cast<double>(-y1) + inset_y) + "\" width=\"" +
              decimal(static_cast<double>(x1 - x0) - 2 * inset_x) + "\" height=\"" +
@@ -292,32 +504,16 @@ std::string render_svg(const Picture& picture) {
            mark_colour(cell->mark) + "\"/>\n";
   }
 
-  // Cell boundaries: the multiples of the cell size through the centre cell's corner.
   std::string path;
-  const std::int64_t step_x = std::abs(std::int64_t{grid.cell_width});
-  const std::int64_t step_y = std::abs(std::int64_t{grid.cell_height});
-  if (step_x > 0) {
-    const std::int64_t first = first_at_or_after(left, grid.centre_cell_x, step_x);
-    if (first <= right && (right - first) / step_x < kMaxLinesPerAxis) {
-      for (std::int64_t x = first; x <= right; x += step_x) {
-        path += "M" + integer(x) + " " + integer(-top) + "V" + integer(-bottom);
-      }
-    }
-  }
-  if (step_y > 0) {
-    const std::int64_t first = first_at_or_after(bottom, grid.centre_cell_y, step_y);
-    if (first <= top && (top - first) / step_y < kMaxLinesPerAxis) {
-      for (std::int64_t y = first; y <= top; y += step_y) {
-        path += "M" + integer(left) + " " + integer(-y) + "H" + integer(right);
-      }
-    }
-  }
+  for (const std::int64_t x : xs)
+    path += "M" + integer(x) + " " + integer(-top) + "V" + integer(-bottom);
+  for (const std::int64_t y : ys)
+    path += "M" + integer(left) + " " + integer(-y) + "H" + integer(right);
   if (!path.empty()) {
     svg += "<path id=\"cell-lines\" d=\"" + path + "\" fill=\"none\" stroke=\"" + kLineColour +
            "\" stroke-width=\"" + decimal(unit) + "\"/>\n";
   }
 
-  const std::int64_t radius = std::abs(std::int64_t{picture.radius});
   svg += "<circle id=\"radius\" cx=\"" + integer(grid.centre_x) + "\" cy=\"" +
          integer(-std::int64_t{grid.centre_y}) + "\" r=\"" + integer(radius) +
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" + decimal(2 * unit) + "\"/>\n";
@@ -331,10 +527,42 @@ std::string render_svg(const Picture& picture) {
          decimal(static_cast<double>(grid_y) - 0.5) + "\" width=\"" + integer(grid_w + 1) +
          "\" height=\"" + integer(grid_h + 1) + "\" fill=\"none\" stroke=\"" + kLineColour +
          "\" stroke-width=\"1\"/>\n";
+
+  // The coordinates of the boundaries: x below the grid, y to its left.
+  svg += "<g id=\"axis-x\" font-family=\"sans-serif\" font-size=\"" + integer(kAxisSize) +
+         "\" text-anchor=\"middle\" fill=\"#424242\">\n";
+  for (const std::int64_t x : xs) {
+    if (!labelled(x, grid.centre_cell_x, step_x, every_x)) continue;
+    svg += "<text x=\"" + decimal(pixel_x(static_cast<double>(x))) + "\" y=\"" +
+           integer(x_labels_y) + "\">" + integer(x) + "</text>\n";
+  }
+  svg += "</g>\n";
+  svg += "<g id=\"axis-y\" font-family=\"sans-serif\" font-size=\"" + integer(kAxisSize) +
+         "\" text-anchor=\"end\" fill=\"#424242\">\n";
+  for (const std::int64_t y : ys) {
+    if (!labelled(y, grid.centre_cell_y, step_y, every_y)) continue;
+    svg += "<text x=\"" + integer(grid_x - kAxisGap) + "\" y=\"" +
+           decimal(pixel_y(static_cast<double>(y)) + 0.35 * kAxisSize) + "\">" + integer(y) +
+           "</text>\n";
+  }
+  svg += "</g>\n";
+
+  // Pair numbers, dark on a light halo, legible over any fill.
+  if (!numbers.empty()) {
+    svg += "<g id=\"pair-numbers\" font-family=\"sans-serif\" font-size=\"" + integer(kNumberSize) +
+           "\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#000000\" stroke=\"#ffffff\" "
+           "stroke-width=\"3\" paint-order=\"stroke\">\n";
+    for (const Number& number : numbers) {
+      svg += "<text x=\"" + decimal(number.x) + "\" y=\"" + decimal(number.y + 0.35 * kNumberSize) +
+             "\">" + integer(number.value) + "</text>\n";
+    }
+    svg += "</g>\n";
+  }
+
   svg += "<text id=\"caption\" x=\"" + integer(kMargin) + "\" y=\"" + integer(caption_y) +
          "\" font-family=\"sans-serif\" font-size=\"" + integer(kCaptionSize) +
          "\" xml:space=\"preserve\">" + escape(picture.caption) + "</text>\n";
-  append_legend(svg, kMargin, legend_y, radius);
+  append_legend(svg, legend, kMargin, legend_y, doc_w - 2 * kMargin);
   svg += "</svg>\n";
   return svg;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
@@ -17,6 +18,7 @@ struct MarkedCell {
   std::int32_t x = 0;
   std::int32_t y = 0;
   CellMark mark = CellMark::Accepted;
+  std::int64_t number = 0;  // the pair's number, written on the cell; 0 for none
 };
 
 struct Picture {
@@ -36,7 +38,14 @@ struct Picture {
 // The picture as a standalone SVG document. The grid is drawn inside a nested
 // <svg id="grid" x=... y=... width=... height=... viewBox="left -top (right-left) (top-bottom)">,
 // in plane units with y pointing up (plane point (px, py) is drawn at (px, -py)), so a reader
-// can find any plane point's pixel from those attributes alone.
+// can find any plane point's pixel from those attributes alone. The title is wrapped to the
+// document's width, the cell boundaries carry their coordinates beside the grid (as many as fit
+// apart), a numbered cell carries its number, and the legend names only what is drawn.
 std::string render_svg(const Picture& picture);
+
+// The width in pixels that `utf8` takes in a sans-serif font of `size` pixels, estimated from
+// above: the widest common fonts' bold letters are no wider. The picture lays its texts out by
+// it, having no font at hand.
+double text_width(std::string_view utf8, double size);
 
 }  // namespace explain

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
+#include "tools/explain/viewport.h"
 
 namespace explain {
 namespace {
@@ -113,6 +114,18 @@ std::string text_of(const std::string& svg, const std::string& id) {
   if (tag == std::string::npos) return "(no text " + id + ")";
   const std::size_t from = svg.find('>', tag) + 1;
   return svg.substr(from, svg.find("</text>", from) - from);
+}
+
+// The title's lines, one <tspan> each, joined: the text the title shows, as escaped.
+std::string title_of(const std::string& svg) {
+  const std::string inside = text_of(svg, "title");
+  std::string joined;
+  for (std::size_t at = inside.find("<tspan"); at != std::string::npos;
+       at = inside.find("<tspan", at + 1)) {
+    const std::size_t from = inside.find('>', at) + 1;
+    joined += inside.substr(from, inside.find("</tspan>", from) - from);
+  }
+  return joined;
 }
 
 // The examples' grid: 2×3 cells, radius 3 around (5, 4), centre cell (4, 3).
@@ -280,7 +293,7 @@ TEST(RenderSvgTest, TextsAreEscaped) {
     picture.title = c.raw;
     picture.caption = c.raw;
     const std::string svg = render_svg(picture);
-    EXPECT_EQ(text_of(svg, "title"), c.shown);
+    EXPECT_EQ(title_of(svg), c.shown);
     EXPECT_EQ(text_of(svg, "caption"), c.shown);
     EXPECT_NE(svg.find(std::string("<title>") + c.shown + "</title>"), std::string::npos);
   }
@@ -408,6 +421,360 @@ TEST(RenderSvgTest, FillsUnderLinesCircleAndDotTheFaultOnTop) {
   const std::vector<std::string> expected = {"#ffffff", "#43a047",    "#1e88e5", "#fb8c00",
                                              "#e53935", "cell-lines", "radius",  "centre"};
   EXPECT_EQ(order, expected);
+}
+
+// --- The title, the axes, the numbers, the legend ------------------------------------------------
+
+// The lines of <text id="title">, as escaped.
+std::vector<std::string> title_lines(const std::string& svg) {
+  std::vector<std::string> lines;
+  const std::string inside = text_of(svg, "title");
+  for (std::size_t at = inside.find("<tspan"); at != std::string::npos;
+       at = inside.find("<tspan", at + 1)) {
+    const std::size_t from = inside.find('>', at) + 1;
+    lines.push_back(inside.substr(from, inside.find("</tspan>", from) - from));
+  }
+  return lines;
+}
+
+// A title never runs past the page: each line, by the estimate of the widest fonts, fits between
+// the margins, and the lines together are the whole title.
+TEST(RenderSvgTest, TheTitleWrapsWithinThePage) {
+  struct Case {
+    const char* what;
+    std::string title;
+    std::size_t least_lines;
+  };
+  const std::vector<Case> cases = {
+      {"short", "ok  ", 1},
+      {"a comment quoting a token",
+       "PE Неверный формат вывода  PE Вместо \"three\" ожидалось дл. целое", 2},
+      {"one word wider than the page", "PE  " + std::string(255, 'W'), 5},
+      {"the widest letters",
+       "PE  " + std::string(100, 'x') + " " +
+           [] {
+             std::string shcha;
+             for (int i = 0; i < 120; ++i) shcha += "Щ";
+             return shcha;
+           }(),
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = example_picture();
+    picture.title = c.title;
+    const std::string svg = render_svg(picture);
+    const std::vector<Tag> tags = parse_tags(svg);
+    const double page = std::stod(attribute(tags.front(), "width"));
+    const std::vector<std::string> lines = title_lines(svg);
+    EXPECT_GE(lines.size(), c.least_lines);
+    std::string joined;
+    for (const std::string& line : lines) {
+      // As shown: the quotes unescaped, the spaces at a line's end showing nothing.
+      std::string shown = std::regex_replace(line, std::regex("&quot;"), "\"");
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      EXPECT_LE(text_width(shown, 18), page - 2 * 16) << line;
+      joined += line;
+    }
+    EXPECT_EQ(joined, std::regex_replace(c.title, std::regex("\""), "&quot;"));
+    // The grid starts below the last line.
+    const Tag* grid = grid_svg(tags);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GE(std::stod(attribute(*grid, "y")),
+              16.0 + 18.0 + 23.0 * static_cast<double>(lines.size() - 1));
+  }
+  // The estimate is from above: no letter narrower than the widest fonts make it.
+  EXPECT_GE(text_width("W", 18), 18 * 1.10);
+  EXPECT_GE(text_width("Щ", 18), 18 * 1.32);
+  EXPECT_GE(text_width("\xe2\x96\x91", 18), 18 * 1.0);  // any other character: a wide one
+}
+
+// The texts of the <g id=group>'s <text> elements, with their x and y.
+struct Label {
+  double x, y;
+  std::string text;
+};
+std::vector<Label> labels_of(const std::string& svg, const std::string& group) {
+  std::vector<Label> labels;
+  const std::size_t open = svg.find("<g id=\"" + group + "\"");
+  if (open == std::string::npos) return labels;
+  const std::size_t close = svg.find("</g>", open);
+  for (std::size_t at = svg.find("<text ", open); at < close; at = svg.find("<text ", at + 1)) {
+    const std::vector<Tag> tag = parse_tags(svg.substr(at, svg.find('>', at) - at + 1));
+    const std::size_t from = svg.find('>', at) + 1;
+    labels.push_back({std::stod(attribute(tag.front(), "x")),
+                      std::stod(attribute(tag.front(), "y")),
+                      svg.substr(from, svg.find("</text>", from) - from)});
+  }
+  return labels;
+}
+
+// The boundaries carry their coordinates where they stand, every one of them where there is
+// room, fewer where their labels would touch.
+TEST(RenderSvgTest, AxesCarryTheBoundariesCoordinates) {
+  struct Case {
+    const char* what;
+    std::int32_t cell_width, cell_height;
+    std::int64_t left, bottom, right, top;
+    std::vector<std::string> xs;  // the x coordinates shown, in order
+    std::size_t least_ys;
+  };
+  const std::vector<Case> cases = {
+      {"the examples' window", 2, 3, 0, -3, 10, 12, {"0", "2", "4", "6", "8", "10"}, 6},
+      {"far out, wide numbers",
+       32767,
+       32767,
+       -2147450880LL + 4 * 32767LL * 0,
+       -2147450880LL,
+       -2147450880LL + 21 * 32767LL,
+       -2147450880LL + 21 * 32767LL,
+       {},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = example_picture();
+    picture.grid = cellcheck::make_grid(c.cell_width, c.cell_height, 5, 4);
+    picture.left = c.left;
+    picture.bottom = c.bottom;
+    picture.right = c.right;
+    picture.top = c.top;
+    picture.cells.clear();
+    const std::string svg = render_svg(picture);
+    const std::vector<Tag> tags = parse_tags(svg);
+    const Tag* grid = grid_svg(tags);
+    ASSERT_NE(grid, nullptr);
+    const double gx = std::stod(attribute(*grid, "x"));
+    const double gw = std::stod(attribute(*grid, "width"));
+    const double gy = std::stod(attribute(*grid, "y"));
+    const double gh = std::stod(attribute(*grid, "height"));
+    const double span_x = static_cast<double>(c.right - c.left);
+    const double span_y = static_cast<double>(c.top - c.bottom);
+    const std::vector<Label> xs = labels_of(svg, "axis-x");
+    if (!c.xs.empty()) {
+      std::vector<std::string> shown;
+      shown.reserve(xs.size());
+      for (const Label& label : xs) shown.push_back(label.text);
+      EXPECT_EQ(shown, c.xs);
+    }
+    EXPECT_GE(xs.size(), 2u);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const double value = std::stod(xs[i].text);
+      EXPECT_NEAR(gx + (value - static_cast<double>(c.left)) * gw / span_x, xs[i].x, 1e-3);
+      EXPECT_GT(xs[i].y, gy + gh);  // below the grid
+      if (i > 0) {
+        EXPECT_GE(xs[i].x - xs[i - 1].x,
+                  (text_width(xs[i].text, 11) + text_width(xs[i - 1].text, 11)) / 2)
+            << "labels " << xs[i - 1].text << " and " << xs[i].text << " touch";
+      }
+    }
+    const std::vector<Label> ys = labels_of(svg, "axis-y");
+    EXPECT_GE(ys.size(), c.least_ys);
+    for (const Label& label : ys) {
+      const double value = std::stod(label.text);
+      EXPECT_NEAR(gy + (static_cast<double>(c.top) - value) * gh / span_y + 0.35 * 11, label.y,
+                  1e-3);
+      EXPECT_LE(label.x, gx);  // left of the grid
+      EXPECT_GE(label.x - text_width(label.text, 11), 0.0) << "inside the page";
+    }
+  }
+}
+
+// The offending cell and its earlier twin carry their pair numbers over them, at the cell's middle,
+// or for a twin under its repeat, in its rim above.
+TEST(RenderSvgTest, NumberedCellsCarryTheirNumbers) {
+  Picture picture = example_picture();
+  picture.cells = {{6, 3, CellMark::Accepted},
+                   {2, 3, CellMark::EarlierTwin, 17},
+                   {4, 3, CellMark::Offending, 1234}};
+  const std::string svg = render_svg(picture);
+  const std::vector<Tag> tags = parse_tags(svg);
+  const Tag* grid = grid_svg(tags);
+  ASSERT_NE(grid, nullptr);
+  const double gx = std::stod(attribute(*grid, "x"));
+  const double gy = std::stod(attribute(*grid, "y"));
+  const double scale = std::stod(attribute(*grid, "width")) / 14.0;     // 14 units wide
+  const double scale_y = std::stod(attribute(*grid, "height")) / 15.0;  // and 15 high
+  const std::vector<Label> numbers = labels_of(svg, "pair-numbers");
+  ASSERT_EQ(numbers.size(), 2u);
+  std::map<std::string, std::pair<double, double>> at;
+  for (const Label& label : numbers) at[label.text] = {label.x, label.y - 0.35 * 12};
+  // The middles of cells (2, 3) and (4, 3): x 3 and 5, y 4.5, viewport from x -2 and y 12.
+  EXPECT_NEAR(at["17"].first, gx + (3 - -2) * scale, 1e-3);
+  EXPECT_NEAR(at["1234"].first, gx + (5 - -2) * scale, 1e-3);
+  EXPECT_NEAR(at["17"].second, gy + (12 - 4.5) * scale_y, 1e-2);
+  // A repeat: the twin's number in its rim, the repeat's in its middle.
+  picture.cells = {{4, 3, CellMark::EarlierTwin, 2}, {4, 3, CellMark::Offending, 3}};
+  for (const Label& label : labels_of(render_svg(picture), "pair-numbers")) {
+    at[label.text] = {label.x, label.y - 0.35 * 12};
+  }
+  EXPECT_NEAR(at["3"].second, gy + (12 - 4.5) * scale_y, 1e-2);
+  EXPECT_NEAR(at["2"].second, gy + (12 - (6 - 0.3)) * scale_y, 1e-2);
+  EXPECT_EQ(labels_of(render_svg(example_picture()), "pair-numbers").size(), 0u);
+}
+
+// The legend names what the picture draws, and nothing else.
+TEST(RenderSvgTest, TheLegendShowsOnlyWhatIsDrawn) {
+  struct Case {
+    const char* what;
+    std::vector<MarkedCell> cells;
+    std::int64_t left, bottom, right, top;
+    std::vector<std::string> entries;
+  };
+  const std::vector<Case> cases = {
+      {"every mark",
+       {{6, 3, CellMark::Accepted},
+        {4, 3, CellMark::Offending, 3},
+        {2, 3, CellMark::Missing},
+        {4, 0, CellMark::EarlierTwin, 2}},
+       -2,
+       -3,
+       12,
+       12,
+       {"accepted", "offending (pair 3)", "earlier twin (pair 2)", "missing", "centre",
+        "circle of the radius (3)"}},
+      {"accepted only",
+       {{6, 3, CellMark::Accepted}},
+       -2,
+       -3,
+       12,
+       12,
+       {"accepted", "centre", "circle of the radius (3)"}},
+      {"away from the circle", {{40, 30, CellMark::Missing}}, 30, 30, 50, 50, {"missing"}},
+      {"inside the circle: no line of it shows", {}, 4, 3, 6, 5, {"centre"}},
+      {"the circle without its centre", {}, 7, 0, 12, 10, {"circle of the radius (3)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = example_picture();
+    picture.cells = c.cells;
+    picture.left = c.left;
+    picture.bottom = c.bottom;
+    picture.right = c.right;
+    picture.top = c.top;
+    const std::string svg = render_svg(picture);
+    std::vector<std::string> entries;
+    for (const Label& label : labels_of(svg, "legend")) entries.push_back(label.text);
+    EXPECT_EQ(entries, c.entries);
+    // One symbol an entry: a swatch, the dot or the ring.
+    const std::size_t open = svg.find("<g id=\"legend\"");
+    const std::string legend = svg.substr(open, svg.find("</g>", open) - open);
+    EXPECT_EQ(count_of(legend, "<rect ") + count_of(legend, "<circle "), entries.size());
+  }
+}
+
+// --- The viewport ------------------------------------------------------------------------------
+
+TEST(ViewportTest, TheWindowHoldsTheCircleOrTwentyOneCellsAroundItsFocus) {
+  struct Case {
+    const char* what;
+    std::int32_t width, height, radius, cx, cy;
+    std::optional<cellcheck::CellPoint> focus;
+    Window window;
+  };
+  const std::vector<Case> cases = {
+      {"the examples' circle fits",
+       2,
+       3,
+       3,
+       5,
+       4,
+       cellcheck::CellPoint{100, 100},
+       {0, -3, 10, 12, 5, 5, true}},
+      {"around the focus",
+       1,
+       1,
+       30,
+       0,
+       0,
+       cellcheck::CellPoint{0, -11},
+       {-10, -21, 11, 0, 21, 21, false}},
+      {"around the centre without one",
+       1,
+       1,
+       30,
+       0,
+       0,
+       std::nullopt,
+       {-10, -10, 11, 11, 21, 21, false}},
+      {"negative sizes",
+       -2,
+       -3,
+       100,
+       5,
+       4,
+       cellcheck::CellPoint{6, 6},
+       {4 - 20, 3 - 30, 6 + 20, 6 + 30, 21, 21, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const cellcheck::Grid grid = cellcheck::make_grid(c.width, c.height, c.cx, c.cy);
+    const Window window = window_around(grid, c.radius, c.focus);
+    EXPECT_EQ(window.left, c.window.left);
+    EXPECT_EQ(window.bottom, c.window.bottom);
+    EXPECT_EQ(window.right, c.window.right);
+    EXPECT_EQ(window.top, c.window.top);
+    EXPECT_EQ(window.columns, c.window.columns);
+    EXPECT_EQ(window.rows, c.window.rows);
+    EXPECT_EQ(window.whole, c.window.whole);
+    // The cells drawn are the window's, whatever the circle holds.
+    const std::vector<cellcheck::CellPoint> cells = grid_cells_in(grid, window);
+    EXPECT_EQ(static_cast<std::int64_t>(cells.size()), window.columns * window.rows);
+    for (const cellcheck::CellPoint& cell : cells) EXPECT_TRUE(inside(grid, window, cell));
+  }
+}
+
+TEST(ViewportTest, GridDistanceIsExactAndOnlyForCorners) {
+  const cellcheck::Grid grid = cellcheck::make_grid(2, 3, 5, 4);
+  EXPECT_EQ(grid_distance(grid, {4, 3}), 0);
+  EXPECT_EQ(grid_distance(grid, {0, 0}), 10);
+  EXPECT_EQ(grid_distance(grid, {6, 6}), 5);
+  EXPECT_EQ(grid_distance(grid, {5, 3}), std::nullopt);
+  EXPECT_EQ(grid_distance(grid, {4, 4}), std::nullopt);
+  // No wrap-around: far cells measure far.
+  const cellcheck::Grid big = cellcheck::make_grid(1, 1, 0, 0);
+  EXPECT_EQ(grid_distance(big, {100000, 0}), std::int64_t{100000} * 100000);
+}
+
+// The least missing cell: the walk in distance order against the pairs listed, ties by lower y,
+// then lower x; pairs that name no cell within the radius count for nothing.
+TEST(ViewportTest, TheWalkFindsTheLeastMissingCell) {
+  struct Case {
+    const char* what;
+    std::vector<cellcheck::CellPoint> listed;
+    std::optional<cellcheck::CellPoint> missing;
+  };
+  // 1×1 cells, radius 2 around (0, 0): distance 0 for the four cells at the centre, 1 for the
+  // eight next to them, 2 for none, 4 for eight more.
+  const std::vector<Case> cases = {
+      {"nothing listed: the lowest at 0", {}, cellcheck::CellPoint{-1, -1}},
+      {"the four at 0 listed", {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}}, cellcheck::CellPoint{-1, -2}},
+      {"ties: lower y first", {{-1, -1}, {0, -1}, {-1, 0}}, cellcheck::CellPoint{0, 0}},
+      {"a gap before a farther pair",
+       {{-1, -1}, {0, -1}, {-1, 0}, {0, 0}, {1, 0}},
+       cellcheck::CellPoint{-1, -2}},
+      {"pairs off the grid or far out count for nothing",
+       {{-1, -1}, {0, -1}, {7, 7}},
+       cellcheck::CellPoint{-1, 0}},
+  };
+  const cellcheck::Grid grid = cellcheck::make_grid(1, 1, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissingWalk walk(grid, 2);
+    for (const cellcheck::CellPoint& pair : c.listed) walk.listed(pair);
+    const std::optional<cellcheck::CellPoint> found = walk.least_missing();
+    ASSERT_EQ(found.has_value(), c.missing.has_value());
+    if (found) {
+      EXPECT_EQ(found->x, c.missing->x);
+      EXPECT_EQ(found->y, c.missing->y);
+    }
+  }
+  // Every cell within the radius listed: none is missing.
+  MissingWalk all(grid, 1);
+  cellgen::CellStream cells(grid, 1);
+  while (const std::optional<cellgen::MeasuredCell> cell = cells.next())
+    all.listed({cell->x, cell->y});
+  EXPECT_FALSE(all.least_missing().has_value());
 }
 
 }  // namespace

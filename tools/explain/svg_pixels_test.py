@@ -7,7 +7,10 @@ Usage: svg_pixels_test.py EXPLAIN EXAMPLES_DIR
 For each case it runs `EXPLAIN input.txt output.txt answer.txt --svg out.svg`, renders the SVG
 with rsvg-convert, decodes the PNG and looks at the centre of every cell of the viewport: each
 must show the colour of its mark, or none. Where a cell's pixel is found comes from the nested
-<svg id="grid"> alone (its x, y, width, height and viewBox, plane y pointing up).
+<svg id="grid"> alone (its x, y, width, height and viewBox, plane y pointing up). Beside the cells
+it measures the title (rendered again on a far wider page, its ink must stay inside the real
+one), reads the coordinates beside the grid and the pair numbers back to the plane and finds
+their ink, and holds the legend's entries and swatches to what the picture draws.
 
 Exit codes: 0 passed, 1 failed, 2 misused, 77 skipped (no rsvg-convert; ctest's skip code).
 """
@@ -42,61 +45,6 @@ EDGE_CLEARANCE = 3.0
 CIRCLE_CLEARANCE = 3.0
 DOT_CLEARANCE = 6.0
 
-# The cells of the examples' problem (2x3 cells, radius 3 around (5, 4)) by distance, as
-# cellgen lists them: the accepted example's output.
-ALL_CELLS = [(4, 3), (2, 3), (4, 0), (6, 3), (2, 0), (6, 0), (4, 6), (2, 6), (6, 6), (0, 3), (8, 3)]
-
-# For each case: the pairs the check accepted, in order; the offending pair, if any; pairs after
-# the fault whose drawing is the tool's choice (not checked). A repeated cell is its own earlier
-# twin. Missing cells are not listed: they follow from the problem (see missing_cells).
-# The shipped examples, by folder: every folder of the examples' table must have its marks here.
-EXAMPLE_MARKS = {
-    "accepted": {"accepted": ALL_CELLS},
-    "wrong-order": {"accepted": [(2, 3)], "offending": (4, 3), "unread": ALL_CELLS[2:]},
-    "beyond-radius": {"accepted": ALL_CELLS[:10], "offending": (0, 0)},
-    # Its offending pair is drawn inside its earlier twin: red in the middle, orange at the rim.
-    "repeated-cell": {"accepted": ALL_CELLS[:4], "offending": (6, 3), "twin": (6, 3),
-                      "unread": ALL_CELLS[4:]},
-    # The cell (4, 6) left out: missing.
-    "too-few": {"accepted": ALL_CELLS[:6] + ALL_CELLS[7:]},
-    "trailing-data": {"accepted": ALL_CELLS, "unread": [(0, 0)]},
-    "malformed-token": {"accepted": ALL_CELLS[:3]},
-}
-
-
-def three_pairs(output):
-    return {"input.txt": "2 3 3 5 4\n", "output.txt": output, "answer.txt": "3\n"}
-
-
-# Cases written here: lists of three pairs on the same problem, and too few with a gap.
-WRITTEN_CASES = [
-    {"name": "three-accepted", "files": three_pairs("4 3\n6 3\n2 3\n"),
-     "accepted": [(4, 3), (6, 3), (2, 3)]},
-    {"name": "three-wrong-order", "files": three_pairs("6 3\n4 3\n2 3\n"),
-     "accepted": [(6, 3)], "offending": (4, 3), "unread": [(2, 3)]},
-    {"name": "three-beyond-radius", "files": three_pairs("4 3\n6 3\n0 0\n"),
-     "accepted": [(4, 3), (6, 3)], "offending": (0, 0)},
-    {"name": "three-repeated-cell", "files": three_pairs("4 3\n6 3\n6 3\n"),
-     "accepted": [(4, 3), (6, 3)], "offending": (6, 3), "twin": (6, 3)},
-    {"name": "three-too-few", "files": three_pairs("4 3\n6 3\n"), "accepted": [(4, 3), (6, 3)]},
-    {"name": "three-trailing-data", "files": three_pairs("4 3\n6 3\n2 3\n4 6\n"),
-     "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
-    # Too few, with a gap: (6, 0) lies at 2, so the cells at 1 not listed are missing.
-    {"name": "too-few-with-gap", "files": three_pairs("4 3\n6 0\n"),
-     "accepted": [(4, 3), (6, 0)]},
-]
-
-
-def cases(examples):
-    """The shipped examples in the order of their table (examples/verdicts.tsv), then the cases
-    written here."""
-    with open(os.path.join(examples, "verdicts.tsv"), encoding="utf-8") as f:
-        folders = [line.split("\t")[0] for line in f.read().splitlines()
-                   if line and not line.startswith("#")]
-    if sorted(folders) != sorted(EXAMPLE_MARKS):
-        raise Failure("the examples' table holds %s, the marks here %s"
-                      % (sorted(folders), sorted(EXAMPLE_MARKS)))
-    return [dict(EXAMPLE_MARKS[name], name=name) for name in folders] + WRITTEN_CASES
 
 
 class Failure(Exception):
@@ -150,12 +98,137 @@ class Problem:
         return sorted(set(cells))
 
 
-def missing_cells(problem, accepted, candidates):
-    """Cells nearer than the last accepted pair that the output did not list."""
+def missing_cells(problem, accepted, candidates, short):
+    """After a short list, every cell within the radius that it did not name; else the cells
+    nearer than the last accepted pair that the output did not list."""
+    listed = set(accepted)
+    if short:
+        bound = problem.radius * problem.radius
+        return {c for c in candidates if c not in listed and problem.cell_distance(*c) <= bound}
     if not accepted:
         return set()
     last = problem.cell_distance(*accepted[-1])
-    return {c for c in candidates if c not in accepted and problem.cell_distance(*c) < last}
+    return {c for c in candidates if c not in listed and problem.cell_distance(*c) < last}
+
+
+def cells_by_distance(width, height, radius, cx, cy):
+    """Every cell within the radius, in the order (distance, y, x): the walk of a short list."""
+    problem = Problem("%d %d %d %d %d" % (width, height, radius, cx, cy))
+    cells = problem.cells_within(cx - radius - 2 * abs(width), cy - radius - 2 * abs(height),
+                                 cx + radius + 2 * abs(width), cy + radius + 2 * abs(height))
+    inside = [c for c in cells if problem.cell_distance(*c) <= radius * radius]
+    return sorted(inside, key=lambda c: (problem.cell_distance(*c), c[1], c[0]))
+
+
+def pairs_text(cells):
+    return "".join("%d %d\n" % cell for cell in cells)
+
+
+def large_grid_short_list():
+    """1x1 cells, radius 30 around (0, 0): every cell nearer than 10 and beyond, but for the
+    least of those at 10 by (y, x), (0, -11), and those farther than 15."""
+    cells = cells_by_distance(1, 1, 30, 0, 0)
+    problem = Problem("1 1 30 0 0")
+    listed = [c for c in cells if problem.cell_distance(*c) <= 225 and c != (0, -11)]
+    return {"input.txt": "1 1 30 0 0\n", "output.txt": pairs_text(listed),
+            "answer.txt": "%d\n" % len(cells)}, listed
+
+
+LARGE_SHORT_FILES, LARGE_SHORT_LISTED = large_grid_short_list()
+# 1x1 cells, radius 12: all of its cells listed, but the jury's count says one more.
+ALL_LISTED = cells_by_distance(1, 1, 12, 0, 0)
+
+# The cells of the examples' problem (2x3 cells, radius 3 around (5, 4)) by distance, as
+# cellgen lists them: the accepted example's output.
+ALL_CELLS = [(4, 3), (2, 3), (4, 0), (6, 3), (2, 0), (6, 0), (4, 6), (2, 6), (6, 6), (0, 3), (8, 3)]
+
+# For each case: the pairs the check accepted, in order; the offending pair and its number, if
+# any; pairs after the fault whose drawing is the tool's choice (not checked). A repeated cell is
+# its own earlier twin. Missing cells are not listed: they follow from the problem (see
+# missing_cells); "short" says the list was too short, so that every cell within the radius it
+# does not name is missing. "focus" is the cell the window must be centred on, where the circle
+# does not fit in it.
+# The shipped examples, by folder: every folder of the examples' table must have its marks here.
+EXAMPLE_MARKS = {
+    "accepted": {"accepted": ALL_CELLS},
+    "wrong-order": {"accepted": [(2, 3)], "offending": (4, 3), "number": 2,
+                    "unread": ALL_CELLS[2:]},
+    "beyond-radius": {"accepted": ALL_CELLS[:10], "offending": (0, 0), "number": 11},
+    # Its offending pair is drawn inside its earlier twin: red in the middle, orange at the rim.
+    "repeated-cell": {"accepted": ALL_CELLS[:4], "offending": (6, 3), "number": 5,
+                      "twin": (6, 3), "twin_number": 4, "unread": ALL_CELLS[4:]},
+    # The cell (4, 6) left out: missing.
+    "too-few": {"accepted": ALL_CELLS[:6] + ALL_CELLS[7:], "short": True},
+    "trailing-data": {"accepted": ALL_CELLS, "unread": [(0, 0)]},
+    "malformed-token": {"accepted": ALL_CELLS[:3]},
+}
+
+
+def three_pairs(output):
+    return {"input.txt": "2 3 3 5 4\n", "output.txt": output, "answer.txt": "3\n"}
+
+
+# Cases written here: lists of three pairs on the same problem, too few with a gap, larger grids,
+# the longest titles.
+WRITTEN_CASES = [
+    {"name": "three-accepted", "files": three_pairs("4 3\n6 3\n2 3\n"),
+     "accepted": [(4, 3), (6, 3), (2, 3)]},
+    {"name": "three-wrong-order", "files": three_pairs("6 3\n4 3\n2 3\n"),
+     "accepted": [(6, 3)], "offending": (4, 3), "number": 2, "unread": [(2, 3)]},
+    {"name": "three-beyond-radius", "files": three_pairs("4 3\n6 3\n0 0\n"),
+     "accepted": [(4, 3), (6, 3)], "offending": (0, 0), "number": 3},
+    {"name": "three-repeated-cell", "files": three_pairs("4 3\n6 3\n6 3\n"),
+     "accepted": [(4, 3), (6, 3)], "offending": (6, 3), "number": 3, "twin": (6, 3),
+     "twin_number": 2},
+    {"name": "three-too-few", "files": three_pairs("4 3\n6 3\n"), "accepted": [(4, 3), (6, 3)],
+     "short": True},
+    {"name": "three-trailing-data", "files": three_pairs("4 3\n6 3\n2 3\n4 6\n"),
+     "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
+    # Too few, with a gap: (6, 0) lies at 2; every other cell within the radius is missing.
+    {
+        "name": "too-few-with-gap",
+        "files": {"input.txt": "2 3 3 5 4\n", "output.txt": "4 3\n6 0\n", "answer.txt": "3\n"},
+        "accepted": [(4, 3), (6, 0)],
+        "short": True,
+    },
+    # Too few on a grid larger than the window: centred on the least missing cell, by distance,
+    # then y, then x, whatever else is missing farther out.
+    {"name": "too-few-large-grid", "files": LARGE_SHORT_FILES, "accepted": LARGE_SHORT_LISTED,
+     "short": True, "focus": (0, -11)},
+    # Too few with nothing missing (the jury's count is one too many): centred on the centre cell.
+    {"name": "too-few-none-missing",
+     "files": {"input.txt": "1 1 12 0 0\n", "output.txt": pairs_text(ALL_LISTED),
+               "answer.txt": "%d\n" % (len(ALL_LISTED) + 1)},
+     "accepted": ALL_LISTED, "short": True, "focus": (0, 0)},
+    # Out of order on a large grid: the window around the offending cell, the cells the list
+    # passed over missing in it.
+    {"name": "wrong-order-large-grid",
+     "files": {"input.txt": "1 1 30 0 0\n", "output.txt": "0 0\n20 0\n2 1\n",
+               "answer.txt": "3\n"},
+     "accepted": [(0, 0), (20, 0)], "offending": (2, 1), "number": 3, "focus": (2, 1)},
+    # The longest titles: a comment quoting a token of 255 of the widest letters.
+    {"name": "long-title-latin",
+     "files": {"input.txt": "2 3 3 5 4\n", "output.txt": "4 3 " + "W" * 255 + "\n",
+               "answer.txt": "3\n"},
+     "accepted": [(4, 3)]},
+    # Byte 0x99 is the letter Shcha in code page 866, the widest of them all.
+    {"name": "long-title-cyrillic",
+     "files": {"input.txt": "2 3 3 5 4\n", "output.txt": b"4 3 " + b"\x99" * 255 + b"\n",
+               "answer.txt": "3\n"},
+     "accepted": [(4, 3)]},
+]
+
+def cases(examples):
+    """The shipped examples in the order of their table (examples/verdicts.tsv), then the cases
+    written here."""
+    with open(os.path.join(examples, "verdicts.tsv"), encoding="utf-8") as f:
+        folders = [line.split("\t")[0] for line in f.read().splitlines()
+                   if line and not line.startswith("#")]
+    if sorted(folders) != sorted(EXAMPLE_MARKS):
+        raise Failure("the examples' table holds %s, the marks here %s"
+                      % (sorted(folders), sorted(EXAMPLE_MARKS)))
+    return [dict(EXAMPLE_MARKS[name], name=name) for name in folders] + WRITTEN_CASES
+
 
 
 # --- PNG ---------------------------------------------------------------------------------------
@@ -347,6 +420,15 @@ class GridMap:
         return ((ux - self.root_origin[0]) * self.root_scale[0],
                 (uy - self.root_origin[1]) * self.root_scale[1])
 
+    def plane(self, ux, uy):
+        """The plane point (px, py) drawn at the root's user point (ux, uy)."""
+        return (self.vx + (ux - self.x - self.dx) / self.sx,
+                -(self.vy + (uy - self.y - self.dy) / self.sy))
+
+    def user_to_pixel(self, ux, uy):
+        return ((ux - self.root_origin[0]) * self.root_scale[0],
+                (uy - self.root_origin[1]) * self.root_scale[1])
+
     def pixels_per_unit(self):
         return min(self.sx * self.root_scale[0], self.sy * self.root_scale[1])
 
@@ -357,8 +439,9 @@ class GridMap:
         return (int(c0) + 1, int(r0) + 1, int(c1) - 1, int(r1) - 1)
 
 
-def sample_point(problem, grid_map, cell):
-    """A plane point in the cell clear of its lines, the circle and the dot, or None."""
+def sample_point(problem, grid_map, cell, keep_out=()):
+    """A plane point in the cell clear of its lines, the circle, the dot and the boxes (in pixels)
+    of `keep_out`, or None."""
     x0, y0, x1, y1 = problem.rectangle(*cell)
     scale = grid_map.pixels_per_unit()
     radius = abs(problem.radius)
@@ -367,6 +450,9 @@ def sample_point(problem, grid_map, cell):
     for tx in steps:
         for ty in steps:
             px, py = x0 + (x1 - x0) * tx, y0 + (y1 - y0) * ty
+            column, row = grid_map.pixel(px, py)
+            if any(c0 <= column <= c1 and r0 <= row <= r1 for c0, r0, c1, r1 in keep_out):
+                continue
             edge = min(px - x0, x1 - px, py - y0, y1 - py) * scale
             centre = ((px - problem.cx) ** 2 + (py - problem.cy) ** 2) ** 0.5
             score = min(edge - EDGE_CLEARANCE, abs(centre - radius) * scale - CIRCLE_CLEARANCE,
@@ -398,10 +484,11 @@ def render(svg_path, png_path):
 
 def expected_marks(problem, case, cells):
     """Each cell of the viewport's expected look: a mark's name, "unmarked", or None (unchecked)."""
-    accepted = [tuple(c) for c in case["accepted"]]
+    accepted = set(tuple(c) for c in case["accepted"])
     offending = case.get("offending")
     unread = {tuple(c) for c in case.get("unread", [])}
-    missing = missing_cells(problem, accepted, cells)
+    missing = missing_cells(problem, [tuple(c) for c in case["accepted"]], cells,
+                            case.get("short", False))
     expected = {}
     for cell in cells:
         if cell == offending:
@@ -415,6 +502,185 @@ def expected_marks(problem, case, cells):
         else:
             expected[cell] = "unmarked"
     return expected
+
+
+
+# --- Texts: the title, the coordinates, the pair numbers, the legend --------------------------
+
+
+def texts_of_group(root, group_id):
+    """The <text> elements of the <g id=group_id>, as (x, y, text) in the root's user units."""
+    for group in root.iter(SVG_NS + "g"):
+        if group.get("id") == group_id:
+            return [(length(t.get("x")), length(t.get("y")), "".join(t.itertext()))
+                    for t in group.iter(SVG_NS + "text")]
+    return []
+
+
+def dark_pixels(image, box, darkest=160):
+    """How many pixels in the box (columns c0..c1, rows r0..r1) are dark: a text's ink."""
+    c0, r0, c1, r1 = [int(round(v)) for v in box]
+    c0, r0 = max(c0, 0), max(r0, 0)
+    c1, r1 = min(c1, image.width - 1), min(r1, image.height - 1)
+    return sum(1 for r in range(r0, r1 + 1) for c in range(c0, c1 + 1)
+               if max(image.rgb(c, r)) < darkest)
+
+
+def check_title(svg_path, root, grid_map, expected_title, work, name):
+    """The title says the verdict and comment, and its ink stays inside the page: rendered again
+    on a page 3000 units wider, nothing of it reaches past the real page's right margin."""
+    problems = []
+    titles = [t for t in root.iter(SVG_NS + "text") if t.get("id") == "title"]
+    if len(titles) != 1:
+        return ["%d titles, one expected" % len(titles)]
+    lines = ["".join(span.itertext()) for span in titles[0].iter(SVG_NS + "tspan")]
+    if "".join(lines) != expected_title:
+        problems.append("the title says %r, expected %r" % ("".join(lines), expected_title))
+    with open(svg_path, encoding="utf-8") as f:
+        text = f.read()
+    page_w = length(root.get("width"))
+    page_h = length(root.get("height"))
+    wide = page_w + 3000
+    head = '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%g" height="%g" ' \
+           'viewBox="0 0 %g %g">' % (page_w, page_h, page_w, page_h)
+    if head not in text:
+        return problems + ["the root element is not as expected: %s" % text[:300]]
+    widened = os.path.join(work, name + "-wide.svg")
+    with open(widened, "w", encoding="utf-8") as f:
+        f.write(text.replace(head, head.replace('width="%g"' % page_w, 'width="%g"' % wide)
+                             .replace("0 0 %g " % page_w, "0 0 %g " % wide), 1))
+    image = render(widened, os.path.join(work, name + "-wide.png"))
+    band = int(grid_map.user_to_pixel(0, grid_map.y)[1]) - 2
+    rightmost = -1
+    for row in range(0, band):
+        for column in range(image.width - 1, rightmost, -1):
+            if max(image.rgb(column, row)) < 128:
+                rightmost = column
+                break
+    limit = page_w - 4
+    print("  %s: title of %d line(s), its ink to column %d of a page %g wide"
+          % (name, len(lines), rightmost, page_w))
+    if rightmost < 0:
+        problems.append("the title shows no ink")
+    elif rightmost > limit:
+        problems.append("the title reaches column %d, past the page's %g" % (rightmost, limit))
+    return problems
+
+
+def centre_cell_of(problem):
+    def corner(centre, size):
+        q = int(centre / size)
+        if q * size > centre:
+            q -= 1
+        return q * size
+    return corner(problem.cx, problem.width), corner(problem.cy, problem.height)
+
+
+def check_axes(problem, root, grid_map, image, name):
+    """Each coordinate beside the grid names the cell boundary it stands at, and shows."""
+    problems = []
+    origin = centre_cell_of(problem)
+    for axis, step, zero in (("x", abs(problem.width), origin[0]),
+                             ("y", abs(problem.height), origin[1])):
+        labels = texts_of_group(root, "axis-" + axis)
+        if len(labels) < 2:
+            problems.append("%d coordinates along %s, two at least expected" % (len(labels), axis))
+        for ux, uy, text in labels:
+            value = int(text)
+            px, py = grid_map.plane(ux, uy - 0.35 * 11)
+            at = px if axis == "x" else py
+            if abs(at - value) > 0.01 * step + 1e-6:
+                problems.append("the %s coordinate %s stands at %g" % (axis, text, at))
+            if (value - zero) % step != 0:
+                problems.append("the %s coordinate %s is no cell boundary" % (axis, text))
+            column, row = grid_map.user_to_pixel(ux, uy)
+            half = 4 * len(text) + 2
+            box = ((column - half, row - 10, column + half, row + 2) if axis == "x"
+                   else (column - 8 * len(text) - 2, row - 10, column + 2, row + 2))
+            if dark_pixels(image, box) < 3:
+                problems.append("the %s coordinate %s shows no ink" % (axis, text))
+        print("  %s: %d coordinates along %s" % (name, len(labels), axis))
+    return problems
+
+
+def number_boxes(root, grid_map):
+    """The pixel boxes the pair numbers cover, halo included."""
+    boxes = []
+    for ux, uy, text in texts_of_group(root, "pair-numbers"):
+        column, row = grid_map.user_to_pixel(ux, uy)
+        boxes.append((column - 5 * len(text) - 4, row - 14, column + 5 * len(text) + 4, row + 5))
+    return boxes
+
+
+def check_numbers(problem, case, root, grid_map, image, name):
+    """The offending cell and its earlier twin carry their pair numbers, on the cell, in ink."""
+    problems = []
+    wanted = []
+    if case.get("offending"):
+        wanted.append((tuple(case["offending"]), case["number"]))
+    if case.get("twin"):
+        wanted.append((tuple(case["twin"]), case["twin_number"]))
+    labels = texts_of_group(root, "pair-numbers")
+    seen = []
+    for ux, uy, text in labels:
+        px, py = grid_map.plane(ux, uy - 0.35 * 12)
+        cell = [c for c, _ in wanted if problem.rectangle(*c)[0] <= px <= problem.rectangle(*c)[2]
+                and problem.rectangle(*c)[1] <= py <= problem.rectangle(*c)[3]]
+        seen.append((cell[0] if cell else (px, py), int(text)))
+        column, row = grid_map.user_to_pixel(ux, uy)
+        if dark_pixels(image, (column - 5 * len(text), row - 10, column + 5 * len(text), row + 1),
+                       96) < 3:
+            problems.append("the pair number %s shows no ink" % text)
+    if sorted(seen) != sorted(wanted):
+        problems.append("pair numbers %s, expected %s" % (sorted(seen), sorted(wanted)))
+    print("  %s: pair numbers %s" % (name, sorted(seen)))
+    return problems
+
+
+def circle_shows(problem, grid_map):
+    r = abs(problem.radius)
+    if r == 0:
+        return False
+    near_x = max(grid_map.left - problem.cx, 0, problem.cx - grid_map.right)
+    near_y = max(grid_map.bottom - problem.cy, 0, problem.cy - grid_map.top)
+    far_x = max(abs(grid_map.left - problem.cx), abs(grid_map.right - problem.cx))
+    far_y = max(abs(grid_map.bottom - problem.cy), abs(grid_map.top - problem.cy))
+    return near_x ** 2 + near_y ** 2 <= r * r <= far_x ** 2 + far_y ** 2
+
+
+def check_legend(problem, case, marks_drawn, root, grid_map, image, name):
+    """The legend names exactly what the picture draws, and shows a swatch only for those."""
+    expected = []
+    for mark, label in (("accepted", "accepted"), ("offending", "offending"),
+                        ("earlier twin", "earlier twin"), ("missing", "missing")):
+        if mark not in marks_drawn:
+            continue
+        if mark == "offending":
+            label += " (pair %d)" % case["number"]
+        if mark == "earlier twin":
+            label += " (pair %d)" % case["twin_number"]
+        expected.append(label)
+    if (grid_map.left <= problem.cx <= grid_map.right
+            and grid_map.bottom <= problem.cy <= grid_map.top):
+        expected.append("centre")
+    if circle_shows(problem, grid_map):
+        expected.append("circle of the radius (%d)" % abs(problem.radius))
+    legend = [text for _, _, text in texts_of_group(root, "legend")]
+    problems = []
+    if legend != expected:
+        problems.append("the legend says %s, expected %s" % (legend, expected))
+    # The swatches' colours, in the legend's rows alone.
+    rows = [uy for _, uy, _ in texts_of_group(root, "legend")]
+    if rows:
+        top = int(grid_map.user_to_pixel(0, min(rows) - 16)[1])
+        colours = {classify(rgb) for rgb in image.colours(0, top, image.width,
+                                                          image.height).values()}
+        for mark in MARK_COLOURS:
+            if (mark in colours) != (mark in marks_drawn):
+                problems.append("the legend %s the %s swatch"
+                                % ("shows" if mark in colours else "lacks", mark))
+    print("  %s: legend %s" % (name, legend))
+    return problems
 
 
 def check_case(explain, folder, case, work):
@@ -448,20 +714,44 @@ def check_case(explain, folder, case, work):
     bottom, top = math.ceil(grid_map.bottom), math.floor(grid_map.top)
     cells = problem.cells_within(left, bottom, right, top)
     expected = expected_marks(problem, case, cells)
-    required = [tuple(c) for c in case["accepted"]]
+    # A window smaller than the circle need not hold every accepted pair; it holds its focus.
+    required = [tuple(c) for c in case["accepted"]] if not case.get("focus") else [case["focus"]]
     if case.get("offending"):
         required.append(tuple(case["offending"]))
     for cell in required:
         if cell not in expected:
             raise Failure("%s: cell %s lies outside the viewport" % (name, cell))
 
+    root = ET.parse(svg_path).getroot()
+    keep_out = number_boxes(root, grid_map)
     problems = []
+    if case.get("focus"):
+        x0, y0, x1, y1 = problem.rectangle(*case["focus"])
+        centre = ((grid_map.left + grid_map.right) / 2, (grid_map.bottom + grid_map.top) / 2)
+        print("  %s: window centred on (%g, %g)" % (name, centre[0], centre[1]))
+        if centre != ((x0 + x1) / 2, (y0 + y1) / 2):
+            problems.append("the window is centred on (%g, %g), not on cell %s"
+                            % (centre[0], centre[1], case["focus"]))
+    stdout = result.stdout.decode("utf-8", errors="replace")
+    said = dict(line.split(": ", 1) for line in stdout.splitlines()[:2] if ": " in line)
+    problems += check_title(svg_path, root, grid_map,
+                            said.get("verdict", "?") + "  " + said.get("comment", "?"), work, name)
+    problems += check_axes(problem, root, grid_map, image, name)
+    problems += check_numbers(problem, case, root, grid_map, image, name)
+    drawn = {m for m in expected.values() if m and m != "unmarked"}
+    if missing_cells(problem, [tuple(c) for c in case["accepted"]], cells,
+                     case.get("short", False)):
+        drawn.add("missing")
+    if case.get("twin"):
+        drawn.add("earlier twin")
+    if not case.get("unread"):
+        problems += check_legend(problem, case, drawn, root, grid_map, image, name)
     counts = {}
     for cell in cells:
         mark = expected[cell]
         if mark is None:
             continue
-        point = sample_point(problem, grid_map, cell)
+        point = sample_point(problem, grid_map, cell, keep_out)
         if point is None:
             if mark != "unmarked":
                 problems.append("cell %s is too small to sample" % (cell,))
@@ -596,8 +886,8 @@ def main(argv):
                 folder = os.path.join(work, case["name"])
                 os.makedirs(folder)
                 for file_name, text in case["files"].items():
-                    with open(os.path.join(folder, file_name), "w") as f:
-                        f.write(text)
+                    with open(os.path.join(folder, file_name), "wb") as f:
+                        f.write(text if isinstance(text, bytes) else text.encode())
             try:
                 check_case(explain, folder, case, work)
             except Failure as failure:

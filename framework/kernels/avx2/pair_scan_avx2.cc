@@ -10,7 +10,10 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#include "framework/text/token_scan.h"
 
 namespace checker {
 namespace {
@@ -38,9 +41,18 @@ struct ChunkMasks {
 
 // Blank is exactly {9, 10, 13, 32}: each is the only one of its low nibble, so a byte is blank
 // when a table lookup by its low nibble gives the byte back (bytes from 128 look up 0).
+alignas(32) constexpr std::array<unsigned char, 32> kBlankByLowNibble = {
+    32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0,  //
+    32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0};
+static_assert(spells_blank_set([](unsigned char byte) {
+                return byte < 128 && kBlankByLowNibble[byte & 15] == byte &&
+                       kBlankByLowNibble[16 + (byte & 15)] == byte;
+              }),
+              "the vector lookup finds exactly the grammar's blanks");
+
 CHECKER_VECTOR_TARGET inline __m256i blank_bytes(__m256i bytes) {
-  const __m256i table = _mm256_setr_epi8(32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0,  //
-                                         32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0);
+  const __m256i table =
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlankByLowNibble.data()));
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
 }
 
@@ -238,15 +250,18 @@ CHECKER_VECTOR_TARGET inline bool one_pair(const unsigned char* block, const std
   return first_plain && second_plain;
 }
 
+// The blanks as near_start_value spells them, a comparison each.
+constexpr bool is_spelled_blank(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+static_assert(spells_blank_set(is_spelled_blank), "near_start_value stops at the grammar's blanks");
+
 // A token that ends within 16 bytes of where the scan began, whose window would reach before
 // it: read byte by byte, no further back than `at`.
 inline bool near_start_value(const unsigned char* block, std::size_t at, std::uint32_t end,
                              std::int32_t& value) {
   std::uint32_t start = end;
-  while (start > at && end - start < kWindow && block[start - 1] != ' ' &&
-         block[start - 1] != '\t' && block[start - 1] != '\n' && block[start - 1] != '\r') {
-    --start;
-  }
+  while (start > at && end - start < kWindow && !is_spelled_blank(block[start - 1])) --start;
   const bool negative = block[start] == '-';
   std::uint32_t magnitude = 0;
   for (std::uint32_t i = start + (negative ? 1u : 0u); i < end; ++i) {

@@ -23,8 +23,9 @@ inline constexpr int judge_error = 1;
 // 1 for CheckerFailure and any code outside the table.
 int validator_exit_code(Verdict verdict);
 
-// The feedback directory named on the command line; nothing until start-up has seen it.
-inline std::optional<std::string> feedback_directory;
+// The feedback directory named on the command line; nothing until start-up has seen it
+// (feedback_directory.cc).
+extern std::optional<std::string> feedback_directory;
 
 // FEEDBACK_DIR/judgemessage.txt, with no second separator when the name already ends in one.
 // Empty for an empty directory name, which names no directory (and must not become the root).

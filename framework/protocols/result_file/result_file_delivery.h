@@ -9,8 +9,8 @@
 
 namespace checker {
 
-// The fourth command-line argument, or empty when no result file was named.
-inline std::string result_file_name;
+// The fourth command-line argument, or empty when no result file was named (result_file_name.cc).
+extern std::string result_file_name;
 
 // The protocol's exit code for `report`: 4 for a CheckerFailure, else 0 when the verdict is Ok or
 // a result file is named, else the verdict's code.

@@ -1,0 +1,146 @@
+#include "tools/explain/command_line.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace explain {
+namespace {
+
+enum OptionCode : int {
+  kOperand = 1,  // getopt_long's code for a file name, as asked for by the leading "-"
+  kSvg = 256,
+  kAround,
+  kHelp,
+  kVersion,
+};
+
+const struct option kLongOptions[] = {
+    {"svg", required_argument, nullptr, kSvg},
+    {"around", required_argument, nullptr, kAround},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The value of an option, or nothing when `text` is not a whole decimal in low..high.
+std::optional<int> number(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A word of the command line as a fault's one line shows it: control bytes in caret form.
+std::string shown(std::string_view word) {
+  std::string text;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += '^';
+      text += static_cast<char>(byte ^ 0x40);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+Command usage_error(std::string why) {
+  Command command;
+  command.kind = Command::Kind::UsageError;
+  command.error = std::move(why) + " (cellcheck-explain --help shows the usage)";
+  return command;
+}
+
+// The option getopt_long just refused, as the user wrote it (its control bytes shown).
+std::string refused_option(char** argv) {
+  if (optopt != 0 && optopt < 256) return shown(std::string("-") + static_cast<char>(optopt));
+  return shown(argv[optind - 1]);
+}
+
+}  // namespace
+
+const char* help_text() {
+  return "usage: cellcheck-explain INPUT OUTPUT ANSWER [options]\n"
+         "Runs the checker's own check on OUTPUT and explains its verdict for the jury: the\n"
+         "verdict and comment, then where and why, on standard output in UTF-8.\n"
+         "\n"
+         "  --svg=FILE  also draw the grid near the fault as an SVG picture in FILE\n"
+         "  --around=N  show N pairs (after a fault of form, N bytes) on each side of the\n"
+         "              fault (0 to 1000; default 0)\n"
+         "  --help      show this text\n"
+         "  --version   show the version\n"
+         "\n"
+         "Exit status: the checker's without a result file: 0 ok, 2 wrong answer,\n"
+         "3 presentation error, 4 checker failure (also a usage error).\n";
+}
+
+Command parse_command_line(int argc, char** argv) {
+  Command command;
+  command.kind = Command::Kind::Explain;
+  Options& options = command.options;
+  std::vector<std::string> files;
+  opterr = 0;  // the faults are reported here, in one line each
+  optind = 0;  // a scan from the start, with getopt's state reset, however often it is called
+  // "-": file names come back in order among the options, whatever POSIXLY_CORRECT says;
+  // ":": a missing value is told apart from an unknown option.
+  for (int code; (code = getopt_long(argc, argv, "-:", kLongOptions, nullptr)) != -1;) {
+    const std::string_view value = optarg != nullptr ? optarg : "";
+    switch (code) {
+      case kOperand:
+        files.emplace_back(value);
+        break;
+      case kSvg:
+        if (value.empty()) return usage_error("--svg needs a file name");
+        options.svg = value;
+        break;
+      case kAround:
+        if (const std::optional<int> n = number(value, 0, kMostAround)) {
+          options.around = *n;
+          break;
+        }
+        return usage_error("--around takes a number from 0 to " + std::to_string(kMostAround) +
+                           ", not \"" + shown(value) + "\"");
+      case kHelp:
+        command.kind = Command::Kind::Help;
+        return command;
+      case kVersion:
+        command.kind = Command::Kind::Version;
+        return command;
+      case ':': {
+        // C libraries refuse "--help=yes" in different ways: glibc as an option given a value it
+        // does not take, MinGW-w64 as a missing value. A missing value has no "=" in its
+        // spelling, so the spelling tells the two apart alike everywhere.
+        const std::string refused = refused_option(argv);
+        if (refused.find('=') != std::string::npos) {
+          return usage_error(refused + ": the option takes no value");
+        }
+        return usage_error(refused + " needs a value");
+      }
+      default:
+        // getopt_long sets optopt to the code of a known option given a value it does not take.
+        if (optopt >= kSvg)
+          return usage_error(refused_option(argv) + ": the option takes no value");
+        return usage_error("unknown option " + refused_option(argv));
+    }
+  }
+  // After "--" the rest are file names.
+  for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);
+  if (files.size() != 3) {
+    return usage_error("three files are needed, INPUT OUTPUT ANSWER, not " +
+                       std::to_string(files.size()));
+  }
+  options.input = files[0];
+  options.output = files[1];
+  options.answer = files[2];
+  return command;
+}
+
+}  // namespace explain
