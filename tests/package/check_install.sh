@@ -84,6 +84,9 @@ run_installed() {  # prefix (its bin/ holds the programs): each on an example
     echo "the installed cellcheck-explain from $1 gave another result (exit code $status)"
     exit 1
   fi
+  "$1/bin/cellcheck-explain" --help | grep -q '^usage: cellcheck-explain' ||
+    { echo "the installed cellcheck-explain from $1 gives no help"; exit 1; }
+  "$1/bin/cellcheck-explain" --version >/dev/null
   "$1/bin/cellgen" --version >/dev/null
 }
 deb=$(ls "$work/one/build/"*.deb)
