@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "cellcheck/check_state.h"
-#include "cellcheck/distance_batch.h"
+#include "cellcheck/kernels/kernel_table.h"
 #include "cellcheck/wrapping.h"
 #include "format/number_text.h"
 #include "framework/input/check_stream.h"
 #include "framework/kernels/pair_scan.h"
-#include "framework/kernels/scan_path.h"
 #include "framework/platform/platform.h"
 #include "framework/report/verdict.h"
 
@@ -63,7 +62,6 @@ void check_next_pair(CheckState& state, std::int32_t radius_bound) {
   if (fault != PairFault::None) report_fault(state, fault);
 }
 
-#if CHECKER_VECTOR_KERNELS
 // A group's table from 256 KiB on no longer stays in the nearest caches: its look-ups are then
 // prefetched this many pairs ahead.
 constexpr std::size_t kPrefetchFrom = std::size_t{1} << 15;
@@ -91,23 +89,24 @@ void put_in_group(CheckState& state, const checker::PlainPairs& pairs, HeldRun& 
 // that ends inside the batch is checked for repeats by comparing its pairs with each other, with
 // no hashing. At a fault the stream and the state stand as the general way would leave them:
 // just after the offending pair.
-std::int32_t check_plain_pairs(CheckState& state, std::int32_t radius_bound, std::int32_t most) {
+std::int32_t check_plain_pairs(const KernelTable& kernels, CheckState& state,
+                               std::int32_t radius_bound, std::int32_t most) {
   static checker::PlainPairs pairs;
   alignas(32) static std::int32_t distances[checker::PlainPairs::kRoom];
   const checker::CheckStream::Unread unread = output_stream.unread();
   const std::size_t count =
-      checker::scan_plain_pairs(unread.block, unread.at, static_cast<std::size_t>(most), pairs);
+      kernels.scan_plain_pairs(unread.block, unread.at, static_cast<std::size_t>(most), pairs);
   if (count == 0) return 0;
   const std::int32_t* const xs = pairs.firsts.data();
   const std::int32_t* const ys = pairs.seconds.data();
-  cell_distances(state.grid, xs, ys, count, distances);
+  kernels.cell_distances(state.grid, xs, ys, count, distances);
   HeldRun held;
   for (std::size_t i = 0; i < count;) {
     const std::int32_t d = distances[i];
     if (d > state.last_distance && d <= radius_bound) {
       std::size_t end = i + 1;
       while (end < count && end - i < kMostCompared && distances[end] == d) ++end;
-      if (end < count && distances[end] != d && !repeats_within(xs + i, ys + i, end - i)) {
+      if (end < count && distances[end] != d && !kernels.repeats_within(xs + i, ys + i, end - i)) {
         state.last_distance = d;
         held = {i, end - i};
         i = end;
@@ -139,13 +138,13 @@ constexpr std::int32_t kFirstAsk = 8;
 constexpr auto kMostAsk = static_cast<std::int32_t>(checker::PlainPairs::kMostPairs);
 constexpr std::int32_t kWidestSpacing = 64;
 
-void check_pairs_fast(CheckState& state, std::int32_t radius_bound) {
+void check_pairs_fast(const KernelTable& kernels, CheckState& state, std::int32_t radius_bound) {
   std::int32_t pair = 0;
   std::int32_t ask = kFirstAsk;
   std::int32_t spacing = 1;  // pairs read the general way after a scan that took none
   while (pair < state.expected_count) {
     const std::int32_t asked = std::min(ask, state.expected_count - pair);
-    const std::int32_t taken = check_plain_pairs(state, radius_bound, asked);
+    const std::int32_t taken = check_plain_pairs(kernels, state, radius_bound, asked);
     pair += taken;
     if (taken == asked) {
       ask = std::min(ask * 2, kMostAsk);
@@ -163,21 +162,6 @@ void check_pairs_fast(CheckState& state, std::int32_t radius_bound) {
     for (; general > 0 && pair < state.expected_count; --general, ++pair) {
       check_next_pair(state, radius_bound);
     }
-  }
-}
-#endif
-
-// The contestant's pairs: plain ones many at a time where the processor can, and any pair the
-// fast scan declines (or all of them, on the scalar path) the general way.
-void check_pairs(CheckState& state, std::int32_t radius_bound) {
-#if CHECKER_VECTOR_KERNELS
-  if (checker::scan_path() == checker::ScanPath::Vector) {
-    check_pairs_fast(state, radius_bound);
-    return;
-  }
-#endif
-  for (std::int32_t pair = 0; pair < state.expected_count; ++pair) {
-    check_next_pair(state, radius_bound);
   }
 }
 
@@ -206,7 +190,9 @@ void run_cell_check() {
   state.equal_group.start(checker::platform().random_key());
   state.last_distance = 0;
 
-  check_pairs(state, radius_bound);
+  // The contestant's pairs: plain ones many at a time through the kernels, and any pair the scan
+  // declines the general way.
+  check_pairs_fast(kernels(), state, radius_bound);
 
   if (!output_stream.seek_end()) finish_check(Verdict::WrongAnswer, comments::trailing);
   finish_check(Verdict::Ok, Text());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
+#include "cellcheck/kernels/kernel_table.h"
 #include "framework/protocols/result_file/start_check.h"
 #include "testing/check_on_path.h"
 #include "testing/fake_platform.h"
@@ -25,8 +26,11 @@ using checker_test::result_file;
 using checker_test::verdict_name_utf8;
 
 // Every outcome of the check, in-process on the fake platform, with the files (named in, out and
-// ans) read in one block and in blocks so small that every token meets a block's edge.
+// ans) read in one block and in blocks so small that every token meets a block's edge, on every
+// kernel table and the general way.
 TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
+  std::vector<const KernelTable*> tables = checker_test::runnable_kernel_tables();
+  tables.push_back(&checker_test::general_way());
   const std::string grid = "2 3 3 5 4\n";  // centre cell (4, 3); radius² 9
   const std::vector<CheckCase> cases = {
       {"accepted", grid, "4 3\n6 3\n2 3\n", "3", 0, ""},
@@ -48,33 +52,38 @@ TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
   for (const CheckCase& row : cases) {
     for (const std::size_t per_read :
          {static_cast<std::size_t>(-1), std::size_t{1}, std::size_t{3}}) {
-      SCOPED_TRACE(testing::Message() << row.what << ", " << per_read << " bytes a read");
-      for (const bool named : {true, false}) {
-        FakePlatform fake;
-        fake.args = {"in", "out", "ans"};
-        if (named) fake.args.push_back("res");
-        fake.files["in"] = {row.input, std::nullopt, per_read};
-        fake.files["out"] = {row.output, std::nullopt, per_read};
-        fake.files["ans"] = {row.answer, std::nullopt, per_read};
-        const int exit_code = exit_code_of([] {
-          checker::start_check();
-          run_cell_check();
-        });
-        if (named) {
-          EXPECT_EQ(exit_code, row.code == 4 ? 4 : 0);
-          EXPECT_EQ(fake.written["res"], result_file(row.code, row.comment));
-          EXPECT_EQ(fake.console, "\n");
-        } else {
-          EXPECT_EQ(exit_code, row.code);
-          EXPECT_TRUE(fake.written.empty());
-          const std::string colour = row.code == 0 ? "[10]" : "[12]";
-          EXPECT_EQ(fake.console,
-                    colour + cp(verdict_name_utf8(row.code)) + "[7] " + cp(row.comment) + " \n");
+      for (const KernelTable* kernels : tables) {
+        SCOPED_TRACE(testing::Message()
+                     << row.what << ", " << per_read << " bytes a read, " << kernels->name);
+        use_kernels(*kernels);
+        for (const bool named : {true, false}) {
+          FakePlatform fake;
+          fake.args = {"in", "out", "ans"};
+          if (named) fake.args.push_back("res");
+          fake.files["in"] = {row.input, std::nullopt, per_read};
+          fake.files["out"] = {row.output, std::nullopt, per_read};
+          fake.files["ans"] = {row.answer, std::nullopt, per_read};
+          const int exit_code = exit_code_of([] {
+            checker::start_check();
+            run_cell_check();
+          });
+          if (named) {
+            EXPECT_EQ(exit_code, row.code == 4 ? 4 : 0);
+            EXPECT_EQ(fake.written["res"], result_file(row.code, row.comment));
+            EXPECT_EQ(fake.console, "\n");
+          } else {
+            EXPECT_EQ(exit_code, row.code);
+            EXPECT_TRUE(fake.written.empty());
+            const std::string colour = row.code == 0 ? "[10]" : "[12]";
+            EXPECT_EQ(fake.console,
+                      colour + cp(verdict_name_utf8(row.code)) + "[7] " + cp(row.comment) + " \n");
+          }
+          EXPECT_EQ(fake.tones.size(), row.code == 4 ? 1u : 0u);
         }
-        EXPECT_EQ(fake.tones.size(), row.code == 4 ? 1u : 0u);
       }
     }
   }
+  use_kernels(best_kernels());
 }
 
 TEST(RunCellCheckTest, ReadErrorInTheOutputIsACheckerFailure) {
@@ -119,10 +128,10 @@ std::string text_of(const std::vector<std::pair<int, int>>& pairs, std::size_t o
   return text;
 }
 
-// The vectorised path ends every check exactly where the scalar one does: verdict, comment,
-// the byte the output stream stopped at, the last distance and the group, for faults at every
-// place of a batch and of a group, with reads of every size.
-TEST(RunCellCheckTest, BothScanPathsEndAlike) {
+// Every kernel table's batches end every check exactly where the general way does: verdict,
+// comment, the byte the output stream stopped at, the last distance and the group, for faults at
+// every place of a batch and of a group, with reads of every size.
+TEST(RunCellCheckTest, EveryKernelTableEndsAsTheGeneralWay) {
   const std::vector<std::pair<int, int>> pairs = cells_in_order();
   ASSERT_GT(pairs.size(), 600u);
   const std::string input = "3 2 40 1 2\n";
@@ -152,12 +161,14 @@ TEST(RunCellCheckTest, BothScanPathsEndAlike) {
     for (const std::size_t per_read :
          {static_cast<std::size_t>(-1), std::size_t{61}, std::size_t{4096}, std::size_t{1}}) {
       SCOPED_TRACE(testing::Message() << what << ", " << per_read << " bytes a read");
-      const checker_test::CheckEnd vector =
-          checker_test::check_on_path(checker::ScanPath::Vector, input, output, answer, per_read);
-      EXPECT_EQ(vector, checker_test::check_on_path(checker::ScanPath::Scalar, input, output,
-                                                    answer, per_read));
+      const checker_test::CheckEnd general =
+          checker_test::check_with(checker_test::general_way(), input, output, answer, per_read);
       if (what == "accepted") {
-        EXPECT_EQ(vector.result, result_file(0, ""));
+        EXPECT_EQ(general.result, result_file(0, ""));
+      }
+      for (const KernelTable* kernels : checker_test::runnable_kernel_tables()) {
+        EXPECT_EQ(checker_test::check_with(*kernels, input, output, answer, per_read), general)
+            << kernels->name;
       }
     }
   }

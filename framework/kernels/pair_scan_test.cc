@@ -8,28 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernels/scan_path.h"
+#include "framework/kernels/instruction_set.h"
 #include "testing/plain_pairs_reference.h"
 
 namespace checker {
 namespace {
 
-TEST(ScanPathTest, SaysWhichPathTheVectorisedRunTakes) {
-  std::printf("scan path: %s\n", std::string(scan_path_description()).c_str());
-  if (CHECKER_VECTOR_KERNELS && best_scan_path() == ScanPath::Scalar) {
-    GTEST_SKIP() << "this processor lacks AVX2/BMI2: the vectorised run ran the scalar path";
+TEST(InstructionSetTest, SaysWhichKernelsTheTestsRun) {
+  std::printf("kernels: %s\n", std::string(instruction_set_description()).c_str());
+  if (CHECKER_AVX2_KERNELS && best_instruction_set() == InstructionSet::Scalar) {
+    GTEST_SKIP() << "this processor lacks AVX2/BMI2: only the scalar kernels ran";
   }
-  EXPECT_EQ(scan_path(), CHECKER_VECTOR_KERNELS ? ScanPath::Vector : ScanPath::Scalar);
+  EXPECT_EQ(best_instruction_set(),
+            CHECKER_AVX2_KERNELS ? InstructionSet::Avx2 : InstructionSet::Scalar);
 }
-
-TEST(ScanPathTest, CanBeForcedScalarAndBack) {
-  set_scan_path(ScanPath::Scalar);
-  EXPECT_EQ(scan_path(), ScanPath::Scalar);
-  set_scan_path(ScanPath::Vector);
-  EXPECT_EQ(scan_path(), best_scan_path());
-}
-
-#if CHECKER_VECTOR_KERNELS
 
 std::span<const unsigned char> bytes_of(const std::string& text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
@@ -42,9 +34,25 @@ struct Taken {
   friend bool operator==(const Taken&, const Taken&) = default;
 };
 
-std::vector<Taken> scan(const std::string& block, std::size_t at, std::size_t most = 1000) {
+struct NamedScan {
+  const char* name;
+  PairScan* scan;
+};
+
+// Every scan this processor can run: the scalar one, and the AVX2 one where it runs.
+std::vector<NamedScan> runnable_scans() {
+  std::vector<NamedScan> scans = {{"scalar", scan_plain_pairs_scalar}};
+#if CHECKER_AVX2_KERNELS
+  if (best_instruction_set() == InstructionSet::Avx2)
+    scans.push_back({"avx2", scan_plain_pairs_avx2});
+#endif
+  return scans;
+}
+
+std::vector<Taken> scan(PairScan* scan, const std::string& block, std::size_t at,
+                        std::size_t most = 1000) {
   PlainPairs pairs;
-  const std::size_t count = scan_plain_pairs(bytes_of(block), at, most, pairs);
+  const std::size_t count = scan(bytes_of(block), at, most, pairs);
   std::vector<Taken> taken;
   for (std::size_t i = 0; i < count; ++i) {
     taken.push_back({pairs.firsts[i], pairs.seconds[i], pairs.ends[i]});
@@ -60,22 +68,13 @@ std::vector<Taken> scan_reference(const std::string& text, std::size_t at, std::
   return taken;
 }
 
-class PairScanTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (best_scan_path() != ScanPath::Vector) {
-      GTEST_SKIP() << "this processor lacks AVX2/BMI2: the vectorised kernels cannot run";
-    }
-  }
-};
-
 struct PairCase {
   std::string block;
   std::size_t at;
   std::vector<Taken> pairs;
 };
 
-TEST_F(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
+TEST(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
   const std::vector<PairCase> cases = {
       {"1 2 ", 0, {{1, 2, 3}}},
       {"  -17\t42\r\n", 0, {{-17, 42, 8}}},
@@ -102,19 +101,26 @@ TEST_F(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
       {"", 0, {}},
   };
   for (const PairCase& c : cases) {
-    EXPECT_EQ(scan(c.block, c.at), c.pairs) << '"' << c.block << '"';
-    EXPECT_EQ(scan_reference(c.block, c.at, 1000), c.pairs) << '"' << c.block << '"';
+    SCOPED_TRACE('"' + c.block + '"');
+    EXPECT_EQ(scan_reference(c.block, c.at, 1000), c.pairs);
+    for (const NamedScan& entry : runnable_scans()) {
+      EXPECT_EQ(scan(entry.scan, c.block, c.at), c.pairs) << entry.name;
+    }
   }
 }
 
-TEST_F(PairScanTest, StopsAtTheCountAsked) {
-  EXPECT_EQ(scan("1 2 3 4 5 6 ", 0, 2), (std::vector<Taken>{{1, 2, 3}, {3, 4, 7}}));
-  EXPECT_EQ(scan("1 2 3 4 5 6 ", 0, 0), std::vector<Taken>{});
+TEST(PairScanTest, StopsAtTheCountAsked) {
+  for (const NamedScan& entry : runnable_scans()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(scan(entry.scan, "1 2 3 4 5 6 ", 0, 2), (std::vector<Taken>{{1, 2, 3}, {3, 4, 7}}));
+    EXPECT_EQ(scan(entry.scan, "1 2 3 4 5 6 ", 0, 0), std::vector<Taken>{});
+  }
 }
 
-// Tokens across every 64-byte edge of the classification, at every offset from the start, and
-// tokens near the block's end: the same pairs as the scalar reading.
-TEST_F(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
+// Tokens across every 64-byte edge of the AVX2 classification, at every offset from the start,
+// and tokens near the block's end: each scan takes the same pairs as its scalar twin and as the
+// reading with the stream's own block scan.
+TEST(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
   std::string lines;
   for (int i = 0; lines.size() < 3000; ++i) {
     lines += std::to_string(i * 7919 % 1000003 - 500000) + (i % 3 == 0 ? "\r\n" : " ");
@@ -122,22 +128,28 @@ TEST_F(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
   }
   for (std::size_t at = 0; at < 70; ++at) {
     for (std::size_t size : {lines.size(), lines.size() - 1, std::size_t{130}, std::size_t{127}}) {
+      SCOPED_TRACE(testing::Message() << at << " " << size);
       const std::string block = lines.substr(0, size);
       const std::size_t most = PlainPairs::kMostPairs;
-      EXPECT_EQ(scan(block, at, most), scan_reference(block, at, most)) << at << " " << size;
+      const std::vector<Taken> scalar = scan(scan_plain_pairs_scalar, block, at, most);
+      EXPECT_EQ(scalar, scan_reference(block, at, most));
+      for (const NamedScan& entry : runnable_scans()) {
+        EXPECT_EQ(scan(entry.scan, block, at, most), scalar) << entry.name;
+      }
     }
   }
 }
 
-TEST_F(PairScanTest, TakesAtMostAScansWorthOfPairs) {
+TEST(PairScanTest, TakesAtMostAScansWorthOfPairs) {
   std::string block;
   for (int i = 0; i < 1000; ++i) block += "12 34\n";
-  const std::vector<Taken> taken = scan(block, 0);
-  ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
-  EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * 6 - 1);
+  for (const NamedScan& entry : runnable_scans()) {
+    SCOPED_TRACE(entry.name);
+    const std::vector<Taken> taken = scan(entry.scan, block, 0);
+    ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
+    EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * 6 - 1);
+  }
 }
-
-#endif
 
 }  // namespace
 }  // namespace checker

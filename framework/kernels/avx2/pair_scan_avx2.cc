@@ -5,7 +5,7 @@
 // converted by multiply-adds, eight tokens at once.
 #include "framework/kernels/pair_scan.h"
 
-#if CHECKER_VECTOR_KERNELS
+#if CHECKER_AVX2_KERNELS
 
 #include <immintrin.h>
 
@@ -25,7 +25,7 @@ constexpr std::uint32_t kWindow = 16;
 
 using TokenEnds = std::array<std::uint32_t, kEndRoom>;
 
-CHECKER_VECTOR_TARGET inline std::uint64_t bits_of(__m256i low, __m256i high) {
+CHECKER_AVX2_TARGET inline std::uint64_t bits_of(__m256i low, __m256i high) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
          (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
 }
@@ -38,18 +38,18 @@ struct ChunkMasks {
 
 // Blank is exactly {9, 10, 13, 32}: each is the only one of its low nibble, so a byte is blank
 // when a table lookup by its low nibble gives the byte back (bytes from 128 look up 0).
-CHECKER_VECTOR_TARGET inline __m256i blank_bytes(__m256i bytes) {
+CHECKER_AVX2_TARGET inline __m256i blank_bytes(__m256i bytes) {
   const __m256i table = _mm256_setr_epi8(32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0,  //
                                          32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0);
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
 }
 
-CHECKER_VECTOR_TARGET inline __m256i digit_bytes(__m256i bytes) {
+CHECKER_AVX2_TARGET inline __m256i digit_bytes(__m256i bytes) {
   const __m256i shifted = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
   return _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(9)), shifted);
 }
 
-CHECKER_VECTOR_TARGET inline ChunkMasks classify(const unsigned char* chunk) {
+CHECKER_AVX2_TARGET inline ChunkMasks classify(const unsigned char* chunk) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
   const __m256i minus = _mm256_set1_epi8('-');
@@ -74,8 +74,8 @@ alignas(64) constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOffsets =
 // The offsets of the set bits, a byte of the mask at a time: a table gives a byte's offsets,
 // eight are written whatever its count, and the count moves on by its population. No branch
 // depends on the bits.
-CHECKER_VECTOR_TARGET inline std::size_t flatten(std::uint64_t bits, std::uint32_t base,
-                                                 std::uint32_t* out, std::size_t count) {
+CHECKER_AVX2_TARGET inline std::size_t flatten(std::uint64_t bits, std::uint32_t base,
+                                               std::uint32_t* out, std::size_t count) {
   for (unsigned byte = 0; byte < 8; ++byte) {
     const auto value = static_cast<std::uint8_t>(bits >> (8 * byte));
     const __m256i offsets = _mm256_cvtepu8_epi32(
@@ -90,9 +90,9 @@ CHECKER_VECTOR_TARGET inline std::size_t flatten(std::uint64_t bits, std::uint32
 
 // The first pass: the offsets of the blanks that end tokens from `at` on, up to the first byte
 // that is no blank, digit or minus, or a minus inside a token. Returns how many it found.
-CHECKER_VECTOR_TARGET std::size_t find_token_ends(std::span<const unsigned char> block,
-                                                  std::size_t at, std::size_t wanted,
-                                                  TokenEnds& ends) {
+CHECKER_AVX2_TARGET std::size_t find_token_ends(std::span<const unsigned char> block,
+                                                std::size_t at, std::size_t wanted,
+                                                TokenEnds& ends) {
   std::size_t found = 0;
   std::uint64_t after_token = 0;  // 1 when the byte before the chunk was a token's
   for (std::size_t base = at; base < block.size() && found < wanted; base += kChunk) {
@@ -134,7 +134,7 @@ inline bool plain_value(std::uint32_t length, bool negative, std::uint32_t magni
   return count - 1 < 9 && magnitude >= kLeastOfCount[count];
 }
 
-CHECKER_VECTOR_TARGET inline __m128i load16(const unsigned char* at) {
+CHECKER_AVX2_TARGET inline __m128i load16(const unsigned char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
@@ -151,8 +151,8 @@ struct TwinTokens {
   std::uint32_t odd;
 };
 
-CHECKER_VECTOR_TARGET inline TwinTokens twin_tokens(const unsigned char* block, std::uint32_t end0,
-                                                    std::uint32_t end1) {
+CHECKER_AVX2_TARGET inline TwinTokens twin_tokens(const unsigned char* block, std::uint32_t end0,
+                                                  std::uint32_t end1) {
   const __m256i bytes =
       _mm256_set_m128i(load16(block + end1 - kWindow), load16(block + end0 - kWindow));
   // Each blank smeared toward the lane's start: what is left after the last blank is the token.
@@ -188,15 +188,15 @@ CHECKER_VECTOR_TARGET inline TwinTokens twin_tokens(const unsigned char* block, 
               static_cast<std::uint32_t>(_mm256_movemask_epi8(leading_zero))};
 }
 
-CHECKER_VECTOR_TARGET inline std::uint32_t popcount16(std::uint32_t bits) {
+CHECKER_AVX2_TARGET inline std::uint32_t popcount16(std::uint32_t bits) {
   return static_cast<std::uint32_t>(_mm_popcnt_u32(bits));
 }
 
 // The second pass over four pairs at once: their magnitudes and signs joined into one vector
 // of the four first values and the four second ones. False, with nothing stored, when any of
 // them is no plain token.
-CHECKER_VECTOR_TARGET inline bool four_pairs(const unsigned char* block, const std::uint32_t* ends,
-                                             std::size_t pair, PlainPairs& pairs) {
+CHECKER_AVX2_TARGET inline bool four_pairs(const unsigned char* block, const std::uint32_t* ends,
+                                           std::size_t pair, PlainPairs& pairs) {
   TwinTokens twins[4];
   std::uint32_t odd = 0;
   for (std::size_t i = 0; i < 4; ++i) {
@@ -223,8 +223,8 @@ CHECKER_VECTOR_TARGET inline bool four_pairs(const unsigned char* block, const s
   return true;
 }
 
-CHECKER_VECTOR_TARGET inline bool one_pair(const unsigned char* block, const std::uint32_t* ends,
-                                           std::size_t pair, PlainPairs& pairs) {
+CHECKER_AVX2_TARGET inline bool one_pair(const unsigned char* block, const std::uint32_t* ends,
+                                         std::size_t pair, PlainPairs& pairs) {
   const TwinTokens twin = twin_tokens(block, ends[0], ends[1]);
   const __m256i joined = _mm256_hadd_epi32(twin.halves, twin.halves);
   pairs.ends[pair] = ends[1];
@@ -257,9 +257,9 @@ inline bool near_start_value(const unsigned char* block, std::size_t at, std::ui
 
 }  // namespace
 
-CHECKER_VECTOR_TARGET std::size_t scan_plain_pairs(std::span<const unsigned char> block,
-                                                   std::size_t at, std::size_t most,
-                                                   PlainPairs& pairs) {
+CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
+                                                      std::size_t at, std::size_t most,
+                                                      PlainPairs& pairs) {
   most = std::min(most, PlainPairs::kMostPairs);
   TokenEnds ends;
   const std::size_t count = std::min(find_token_ends(block, at, 2 * most, ends) / 2, most);

@@ -1,6 +1,7 @@
-#include "cellcheck/distance_batch.h"
+// The check's batch measures eight pairs to a vector.
+#include "cellcheck/kernels/distance_batch.h"
 
-#if CHECKER_VECTOR_KERNELS
+#if CHECKER_AVX2_KERNELS
 
 #include <immintrin.h>
 
@@ -8,13 +9,13 @@ namespace cellcheck {
 namespace {
 
 // Wrapping 32-bit arithmetic, as in cell_distance: the vector adds and low multiplies wrap.
-CHECKER_VECTOR_TARGET inline __m256i square(__m256i a) { return _mm256_mullo_epi32(a, a); }
+CHECKER_AVX2_TARGET inline __m256i square(__m256i a) { return _mm256_mullo_epi32(a, a); }
 
 }  // namespace
 
-CHECKER_VECTOR_TARGET void cell_distances(const Grid& grid, const std::int32_t* xs,
-                                          const std::int32_t* ys, std::size_t count,
-                                          std::int32_t* distances) {
+CHECKER_AVX2_TARGET void cell_distances_avx2(const Grid& grid, const std::int32_t* xs,
+                                             const std::int32_t* ys, std::size_t count,
+                                             std::int32_t* distances) {
   const __m256i width = _mm256_set1_epi32(grid.cell_width);
   const __m256i height = _mm256_set1_epi32(grid.cell_height);
   const __m256i centre_x = _mm256_set1_epi32(grid.centre_x);
@@ -42,8 +43,8 @@ CHECKER_VECTOR_TARGET void cell_distances(const Grid& grid, const std::int32_t* 
   }
 }
 
-CHECKER_VECTOR_TARGET bool repeats_within(const std::int32_t* xs, const std::int32_t* ys,
-                                          std::size_t count) {
+CHECKER_AVX2_TARGET bool repeats_within_avx2(const std::int32_t* xs, const std::int32_t* ys,
+                                             std::size_t count) {
   constexpr std::size_t kVectors = kMostCompared / 8;
   __m256i vector_x[kVectors];
   __m256i vector_y[kVectors];
