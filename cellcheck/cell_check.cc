@@ -62,33 +62,10 @@ void check_next_pair(CheckState& state, std::int32_t radius_bound) {
   if (fault != PairFault::None) report_fault(state, fault);
 }
 
-// A group's table from 256 KiB on no longer stays in the nearest caches: its look-ups are then
-// prefetched this many pairs ahead.
-constexpr std::size_t kPrefetchFrom = std::size_t{1} << 15;
-constexpr std::size_t kPrefetchAhead = 8;
-
-// A short run of pairs at one new distance that was checked for repeats among itself alone: the
-// group does not hold it yet. Only a fault reported just after it shows the group, which then
-// takes the run in as the general way would have.
-struct HeldRun {
-  std::size_t first = 0;
-  std::size_t count = 0;
-};
-
-void put_in_group(CheckState& state, const checker::PlainPairs& pairs, HeldRun& held) {
-  if (held.count == 0) return;
-  state.equal_group.clear();
-  for (std::size_t i = held.first; i < held.first + held.count; ++i) {
-    (void)state.equal_group.insert({pairs.firsts[i], pairs.seconds[i]});
-  }
-  held.count = 0;
-}
-
 // Up to `most` pairs of plain decimals from the loaded block at once, judged in order; returns
-// how many it took (0 when the next pair is not plain). A run of a few pairs at a new distance
-// that ends inside the batch is checked for repeats by comparing its pairs with each other, with
-// no hashing. At a fault the stream and the state stand as the general way would leave them:
-// just after the offending pair.
+// how many it took (0 when the next pair is not plain). The kernels give the distances and how
+// many pairs from the first pass the checks of order and radius. At a fault the stream and the
+// state stand as the general way would leave them: just after the offending pair.
 std::int32_t check_plain_pairs(const KernelTable& kernels, CheckState& state,
                                std::int32_t radius_bound, std::int32_t most) {
   static checker::PlainPairs pairs;
@@ -99,33 +76,21 @@ std::int32_t check_plain_pairs(const KernelTable& kernels, CheckState& state,
   if (count == 0) return 0;
   const std::int32_t* const xs = pairs.firsts.data();
   const std::int32_t* const ys = pairs.seconds.data();
-  kernels.cell_distances(state.grid, xs, ys, count, distances);
-  HeldRun held;
-  for (std::size_t i = 0; i < count;) {
-    const std::int32_t d = distances[i];
-    if (d > state.last_distance && d <= radius_bound) {
-      std::size_t end = i + 1;
-      while (end < count && end - i < kMostCompared && distances[end] == d) ++end;
-      if (end < count && distances[end] != d && !kernels.repeats_within(xs + i, ys + i, end - i)) {
-        state.last_distance = d;
-        held = {i, end - i};
-        i = end;
-        continue;
-      }
-    }
-    // In a large group the slots of pairs a little ahead are loaded while this one is judged.
-    if (state.equal_group.capacity() >= kPrefetchFrom && i + kPrefetchAhead < count) {
-      state.equal_group.prefetch({xs[i + kPrefetchAhead], ys[i + kPrefetchAhead]});
-    }
-    // A new distance within the radius empties the group: a held run is then past.
-    if (d > state.last_distance && d <= radius_bound) held.count = 0;
-    const PairFault fault = judge_pair(state, radius_bound, {xs[i], ys[i]}, d);
-    if (fault != PairFault::None) {
-      put_in_group(state, pairs, held);
-      output_stream.resume_at(pairs.ends[i]);
-      report_fault(state, fault);
-    }
-    ++i;
+  const std::size_t sound = kernels.cell_distances(state.grid, xs, ys, count, state.last_distance,
+                                                   radius_bound, distances);
+  // Those join the group in order, each at a new distance starting a new group.
+  const std::size_t added =
+      state.equal_group.insert_batch(xs, ys, distances, 0, sound, state.last_distance);
+  if (added < sound) {
+    output_stream.resume_at(pairs.ends[added]);
+    report_fault(state, PairFault::Repeated);
+  }
+  if (sound < count) {
+    // Out of order or beyond the radius: the general way tells which.
+    const PairFault fault =
+        judge_pair(state, radius_bound, {xs[sound], ys[sound]}, distances[sound]);
+    output_stream.resume_at(pairs.ends[sound]);
+    report_fault(state, fault);
   }
   output_stream.resume_at(pairs.ends[count - 1]);
   return static_cast<std::int32_t>(count);
@@ -185,9 +150,9 @@ void run_cell_check() {
   const std::int32_t radius_bound = wrap_square(state.radius);
 
   // Repeats share a distance and, as distances never decrease, fall into the same group: earlier
-  // groups need not be kept. Its hash is keyed anew in every run, so no output prepared in advance
-  // can make its look-ups slow.
-  state.equal_group.start(checker::platform().random_key());
+  // groups need not be kept. Its hashes are keyed anew in every run, so no output prepared in
+  // advance can make its look-ups slow; the keys are drawn when a group first needs them.
+  state.equal_group.start([] { return checker::platform().random_key(); });
   state.last_distance = 0;
 
   // The contestant's pairs: plain ones many at a time through the kernels, and any pair the scan

@@ -62,8 +62,7 @@ inline std::size_t take_no_pair(std::span<const unsigned char> /*block*/, std::s
 }
 inline const cellcheck::KernelTable& general_way() {
   static constexpr cellcheck::KernelTable kGeneral{"general way", take_no_pair,
-                                                   cellcheck::cell_distances_scalar,
-                                                   cellcheck::repeats_within_scalar};
+                                                   cellcheck::cell_distances_scalar};
   return kGeneral;
 }
 

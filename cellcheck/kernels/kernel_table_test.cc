@@ -52,6 +52,9 @@ std::vector<std::int32_t> coordinates_around(std::int32_t centre, std::mt19937& 
   return values;
 }
 
+// Whole batches of every length, each pair's distance against the measure itself. Distances wrap
+// to any value: with the last distance before the batch the least of all and no bound, only the
+// order can stop a batch, and both kernels must stop at the same pair.
 TEST_F(WiderEntryTest, CellDistancesAsTheScalarEntry) {
   std::mt19937 random(20261222);
   const std::vector<Grid> grids = {
@@ -73,18 +76,22 @@ TEST_F(WiderEntryTest, CellDistancesAsTheScalarEntry) {
         ys.push_back(y);
       }
     }
-    for (std::size_t start = 0; start < xs.size(); start += PlainPairs::kMostPairs) {
-      const std::size_t count = std::min(PlainPairs::kMostPairs, xs.size() - start) -
-                                (start / PlainPairs::kMostPairs) % 8;
+    for (std::size_t start = 0; start < xs.size(); ++start) {
+      const std::size_t count = std::min(1 + start % PlainPairs::kMostPairs, xs.size() - start);
       std::array<std::int32_t, PlainPairs::kRoom> batch_x{};
       std::array<std::int32_t, PlainPairs::kRoom> batch_y{};
       std::copy_n(xs.begin() + static_cast<std::ptrdiff_t>(start), count, batch_x.begin());
       std::copy_n(ys.begin() + static_cast<std::ptrdiff_t>(start), count, batch_y.begin());
       std::array<std::int32_t, PlainPairs::kRoom> expected{};
       std::array<std::int32_t, PlainPairs::kRoom> got{};
-      scalar.cell_distances(grid, batch_x.data(), batch_y.data(), count, expected.data());
-      wide.cell_distances(grid, batch_x.data(), batch_y.data(), count, got.data());
-      for (std::size_t i = 0; i < count; ++i) {
+      const std::int32_t least = -2147483647 - 1;
+      const std::int32_t most = 2147483647;
+      const std::size_t sound = scalar.cell_distances(grid, batch_x.data(), batch_y.data(), count,
+                                                      least, most, expected.data());
+      ASSERT_EQ(
+          wide.cell_distances(grid, batch_x.data(), batch_y.data(), count, least, most, got.data()),
+          sound);
+      for (std::size_t i = 0; i <= std::min(sound, count - 1); ++i) {
         ASSERT_EQ(got[i], expected[i]) << "pair " << batch_x[i] << " " << batch_y[i];
         ASSERT_EQ(expected[i], cell_distance(grid, batch_x[i], batch_y[i]));
       }
@@ -92,40 +99,45 @@ TEST_F(WiderEntryTest, CellDistancesAsTheScalarEntry) {
   }
 }
 
-// Runs of every length up to the most compared, with no repeat, and with one repeat between
-// every two places of the run: in x and y, in x only and in y only (no repeat then).
-TEST_F(WiderEntryTest, RepeatsWithinAsTheScalarEntry) {
-  for (std::size_t count = 0; count <= kMostCompared; ++count) {
-    std::array<std::int32_t, kMostCompared> xs{};
-    std::array<std::int32_t, kMostCompared> ys{};
-    for (std::size_t i = 0; i < kMostCompared; ++i) {
-      xs[i] = static_cast<std::int32_t>(i * 65536);
-      ys[i] = -static_cast<std::int32_t>(i);
-    }
-    SCOPED_TRACE(testing::Message() << count << " pairs");
-    EXPECT_FALSE(scalar.repeats_within(xs.data(), ys.data(), count));
-    EXPECT_FALSE(wide.repeats_within(xs.data(), ys.data(), count));
-    for (std::size_t later = 1; later < count; ++later) {
-      for (std::size_t earlier = 0; earlier < later; ++earlier) {
-        SCOPED_TRACE(testing::Message() << "pair " << later << " as pair " << earlier);
-        for (const int part : {0, 1, 2}) {
-          std::array<std::int32_t, kMostCompared> xs_changed = xs;
-          std::array<std::int32_t, kMostCompared> ys_changed = ys;
-          if (part != 2) xs_changed[later] = xs[earlier];
-          if (part != 1) ys_changed[later] = ys[earlier];
-          const bool scalar_repeats =
-              scalar.repeats_within(xs_changed.data(), ys_changed.data(), count);
-          EXPECT_EQ(scalar_repeats, part == 0);
-          EXPECT_EQ(wide.repeats_within(xs_changed.data(), ys_changed.data(), count),
-                    scalar_repeats);
+// Batches of distances in order, with one pair out of order or beyond the bound at every place
+// (and none): both kernels stop at that pair and give its distance. The pairs lie in the centre's
+// row of a unit grid around 0, where the measure of (x, 0) is x squared.
+TEST_F(WiderEntryTest, CellDistancesStopAtTheFirstUnsoundPair) {
+  const Grid grid = make_grid(1, 1, 0, 0);
+  enum Fault { Below, Beyond, FirstBelowTheLast, BoundJustBelow };
+  for (const std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+                                  std::size_t{63}, PlainPairs::kMostPairs}) {
+    for (std::size_t at = 0; at <= count; ++at) {
+      for (const Fault fault : {Below, Beyond, FirstBelowTheLast, BoundJustBelow}) {
+        SCOPED_TRACE(testing::Message() << count << " pairs, fault " << fault << " at " << at);
+        std::array<std::int32_t, PlainPairs::kRoom> xs{};
+        std::array<std::int32_t, PlainPairs::kRoom> ys{};
+        // Distances 1, 1, 4, 4, 9, 9, ...: runs of two, so equal neighbours are sound.
+        for (std::size_t i = 0; i < count; ++i) xs[i] = static_cast<std::int32_t>(i / 2 + 1);
+        std::int32_t last = 1;
+        std::int32_t bound = 1000000;
+        std::size_t stop = count;
+        if (fault == FirstBelowTheLast && at != 0) continue;
+        if (at < count) {
+          const auto own = static_cast<std::int32_t>((at / 2 + 1) * (at / 2 + 1));
+          if (fault == Below) xs[at] = 0;
+          if (fault == Beyond) xs[at] = 1001;
+          if (fault == FirstBelowTheLast) last = own + 1;
+          if (fault == BoundJustBelow) bound = own - 1;
+          // The bound stops the first pair of its distance, the rest the pair itself.
+          stop = fault == BoundJustBelow ? at - at % 2 : at;
+        }
+        std::array<std::int32_t, PlainPairs::kRoom> expected{};
+        std::array<std::int32_t, PlainPairs::kRoom> got{};
+        const std::size_t sound =
+            scalar.cell_distances(grid, xs.data(), ys.data(), count, last, bound, expected.data());
+        EXPECT_EQ(sound, stop);
+        EXPECT_EQ(wide.cell_distances(grid, xs.data(), ys.data(), count, last, bound, got.data()),
+                  sound);
+        for (std::size_t i = 0; i <= std::min(sound, count - 1); ++i) {
+          EXPECT_EQ(got[i], expected[i]) << "pair " << i;
         }
       }
-    }
-    // Pairs past the count do not count, whatever they hold.
-    if (count > 0 && count < kMostCompared) {
-      xs[count] = xs[0];
-      ys[count] = ys[0];
-      EXPECT_FALSE(wide.repeats_within(xs.data(), ys.data(), count));
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct Taken {
   std::int32_t y;
   std::uint32_t end;
   friend bool operator==(const Taken&, const Taken&) = default;
+  friend void PrintTo(const Taken& taken, std::ostream* out) {
+    *out << "(" << taken.x << ", " << taken.y << " ending at " << taken.end << ")";
+  }
 };
 
 struct NamedScan {
@@ -84,12 +88,23 @@ TEST(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
       {"1 2 3 4 5", 0, {{1, 2, 3}, {3, 4, 7}}},  // the third pair meets the block's end
       {"1 2 3", 0, {{1, 2, 3}}},                 // an odd token out
       {"1 2 3 4", 0, {{1, 2, 3}}},               // touching the end: declined
-      {"1 2 3 1000000000 ", 0, {{1, 2, 3}}},     // ten digits
-      {"1 2 3 04 ", 0, {{1, 2, 3}}},             // zero-padded
-      {"1 2 -05 4 ", 0, {{1, 2, 3}}},            // zero-padded after a minus
-      {"1 2 +3 4 ", 0, {{1, 2, 3}}},             // a plus sign
-      {"1 2 $F 4 ", 0, {{1, 2, 3}}},             // hexadecimal
-      {"1 2 3 4\x1a", 0, {{1, 2, 3}}},           // a byte 26 ends the data
+      {"1 2 3 1000000000 ", 0, {{1, 2, 3}, {3, 1000000000, 16}}},
+      {"04 -05 ", 0, {{4, -5, 6}}},  // zero-padded, also after a minus
+      {"000000000012 -00000000012 ", 0, {{12, -12, 25}}},
+      {"1000000000 2147483647 ", 0, {{1000000000, 2147483647, 21}}},  // ten digits
+      {"-2147483648 0 ", 0, {{-2147483647 - 1, 0, 13}}},
+      {"1 2 2147483648 0 ", 0, {{1, 2, 3}}},  // out of range
+      {"1 2 -2147483649 0 ", 0, {{1, 2, 3}}},
+      {"1 2 9999999999 0 ", 0, {{1, 2, 3}}},
+      {"1 2 99999999999 0 ", 0, {{1, 2, 3}}},  // a high half above 21 past the range
+      {"0000002147483647 -000002147483648 ", 0, {{2147483647, -2147483647 - 1, 33}}},  // 16 bytes
+      {"1 2 0000002147483648 0 ", 0, {{1, 2, 3}}},
+      {"1 2 00000000000000001 0 ", 0, {{1, 2, 3}}},  // 17 bytes
+      {"1 2 -0000000000000001 0 ", 0, {{1, 2, 3}}},
+      {"-000000000000001 0000000000000001 ", 0, {{-1, 1, 33}}},
+      {"1 2 +3 4 ", 0, {{1, 2, 3}}},    // a plus sign
+      {"1 2 $F 4 ", 0, {{1, 2, 3}}},    // hexadecimal
+      {"1 2 3 4\x1a", 0, {{1, 2, 3}}},  // a byte 26 ends the data
       {"1 2 3 4 \x1a", 0, {{1, 2, 3}, {3, 4, 7}}},
       {"1 2 3 - ", 0, {{1, 2, 3}}},   // a lone minus
       {"1 2 3 4- ", 0, {{1, 2, 3}}},  // a minus inside a token
@@ -126,8 +141,28 @@ TEST(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
     lines += std::to_string(i * 7919 % 1000003 - 500000) + (i % 3 == 0 ? "\r\n" : " ");
     if (i % 5 == 0) lines += "\t ";
   }
-  for (std::size_t at = 0; at < 70; ++at) {
-    for (std::size_t size : {lines.size(), lines.size() - 1, std::size_t{130}, std::size_t{127}}) {
+  // Then tokens of every width a scan takes, zero-padded, of ten digits and at the range's
+  // edges; then those mixed with tokens one byte too long or out of range.
+  const std::string taken[] = {
+      "0000000000000007", "-000000000000007", "2147483647", "-2147483648",
+      "1073741824",       "000000000099",     "-0",         "-000002147483648",
+      "0000001000000000"};
+  for (int i = 0; lines.size() < 6000; ++i) {
+    lines += taken[i % 9] + (i % 4 == 0 ? "\n" : " ");
+    if (i % 7 == 0) lines += std::string(static_cast<std::size_t>(i % 23), ' ');
+  }
+  const std::string declined[] = {"00000000000000007", "2147483648", "-0000000000000007"};
+  for (int i = 0; lines.size() < 7000; ++i) {
+    lines += (i % 5 == 4 ? declined[i % 3] : taken[i % 9]) + (i % 4 == 0 ? "\n" : " ");
+  }
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < 70; ++at) starts.push_back(at);
+  for (std::size_t at = 2980; at < 3050; ++at) starts.push_back(at);
+  for (std::size_t at = 6000; at < 6070; ++at) starts.push_back(at);
+  for (const std::size_t at : starts) {
+    for (std::size_t size : {lines.size(), lines.size() - 1, std::size_t{130}, std::size_t{127},
+                             std::size_t{3130}, std::size_t{3127}, std::size_t{6130}}) {
+      if (size <= at) continue;
       SCOPED_TRACE(testing::Message() << at << " " << size);
       const std::string block = lines.substr(0, size);
       const std::size_t most = PlainPairs::kMostPairs;

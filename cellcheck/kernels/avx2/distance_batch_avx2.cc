@@ -1,4 +1,4 @@
-// The check's batch measures eight pairs to a vector.
+// The check's batch measure eight pairs to a vector.
 #include "cellcheck/kernels/distance_batch.h"
 
 #if CHECKER_AVX2_KERNELS
@@ -13,16 +13,22 @@ CHECKER_AVX2_TARGET inline __m256i square(__m256i a) { return _mm256_mullo_epi32
 
 }  // namespace
 
-CHECKER_AVX2_TARGET void cell_distances_avx2(const Grid& grid, const std::int32_t* xs,
-                                             const std::int32_t* ys, std::size_t count,
-                                             std::int32_t* distances) {
+CHECKER_AVX2_TARGET std::size_t cell_distances_avx2(const Grid& grid, const std::int32_t* xs,
+                                                    const std::int32_t* ys, std::size_t count,
+                                                    std::int32_t last, std::int32_t bound,
+                                                    std::int32_t* distances) {
   const __m256i width = _mm256_set1_epi32(grid.cell_width);
   const __m256i height = _mm256_set1_epi32(grid.cell_height);
   const __m256i centre_x = _mm256_set1_epi32(grid.centre_x);
   const __m256i centre_y = _mm256_set1_epi32(grid.centre_y);
   const __m256i centre_cell_x = _mm256_set1_epi32(grid.centre_cell_x);
   const __m256i centre_cell_y = _mm256_set1_epi32(grid.centre_cell_y);
-  for (std::size_t i = 0; i < count; i += 8) {
+  const __m256i most = _mm256_set1_epi32(bound);
+  // Each lane's distance before it: the vector turned by one lane, the last of the one before in
+  // its first.
+  const __m256i turn = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  __m256i before_first = _mm256_set1_epi32(last);
+  for (std::size_t i = 0; i < count; i += kDistancesAtOnce) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + i));
     const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + i));
     const __m256i left = square(_mm256_sub_epi32(x, centre_x));
@@ -40,36 +46,17 @@ CHECKER_AVX2_TARGET void cell_distances_avx2(const Grid& grid, const std::int32_
     d = _mm256_blendv_epi8(d, _mm256_min_epi32(left, right), in_row);
     d = _mm256_andnot_si256(_mm256_and_si256(in_column, in_row), d);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(distances + i), d);
-  }
-}
 
-CHECKER_AVX2_TARGET bool repeats_within_avx2(const std::int32_t* xs, const std::int32_t* ys,
-                                             std::size_t count) {
-  constexpr std::size_t kVectors = kMostCompared / 8;
-  __m256i vector_x[kVectors];
-  __m256i vector_y[kVectors];
-  for (std::size_t v = 0; v < kVectors; ++v) {
-    vector_x[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + 8 * v));
-    vector_y[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + 8 * v));
+    const __m256i before =
+        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(d, turn), before_first, 0x01);
+    const __m256i unsound =
+        _mm256_or_si256(_mm256_cmpgt_epi32(before, d), _mm256_cmpgt_epi32(d, most));
+    auto lanes = static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(unsound)));
+    if (count - i < kDistancesAtOnce) lanes &= (1u << (count - i)) - 1;
+    if (lanes != 0) return i + static_cast<std::size_t>(__builtin_ctz(lanes));
+    before_first = _mm256_permutevar8x32_epi32(d, _mm256_set1_epi32(7));
   }
-  // Each pair against every pair of the run, only those before it counting: no branch but the
-  // loops', whose counts stay the same through the run.
-  const std::size_t vectors = (count + 7) / 8;
-  std::uint64_t repeats = 0;
-  for (std::size_t k = 1; k < count; ++k) {
-    const __m256i x = _mm256_set1_epi32(xs[k]);
-    const __m256i y = _mm256_set1_epi32(ys[k]);
-    std::uint64_t equal = 0;
-    for (std::size_t v = 0; v < vectors; ++v) {
-      const __m256i same =
-          _mm256_and_si256(_mm256_cmpeq_epi32(vector_x[v], x), _mm256_cmpeq_epi32(vector_y[v], y));
-      equal |=
-          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(same)))}
-          << (8 * v);
-    }
-    repeats |= equal & ((std::uint64_t{1} << k) - 1);
-  }
-  return repeats != 0;
+  return count;
 }
 
 }  // namespace cellcheck

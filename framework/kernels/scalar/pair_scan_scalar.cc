@@ -16,16 +16,17 @@ inline std::size_t plain_token(std::span<const unsigned char> block, std::size_t
   while (at < size && blank_set.contains(block[at])) ++at;
   const bool negative = at < size && block[at] == '-';
   const std::size_t digits = at + (negative ? 1 : 0);
-  // Nine digits cannot overflow; a tenth, or a leading zero, is left to the general reader.
-  const std::size_t limit = std::min(digits + 9, size);
+  // Sixteen digits cannot overflow 64 bits; a longer token is left to the general reader.
+  const std::size_t limit = std::min(at + kMostPlainBytes, size);
   std::size_t end = digits;
-  std::uint32_t magnitude = 0;
+  std::uint64_t magnitude = 0;
   for (; end < limit && block[end] >= '0' && block[end] <= '9'; ++end) {
-    magnitude = magnitude * 10 + static_cast<std::uint32_t>(block[end] - '0');
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(block[end] - '0');
   }
   if (end == digits || end >= size || !blank_set.contains(block[end])) return 0;
-  if (block[digits] == '0' && end - digits > 1) return 0;
-  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  if (magnitude > std::uint64_t{2147483647} + (negative ? 1 : 0)) return 0;
+  const auto low = static_cast<std::uint32_t>(magnitude);
+  value = static_cast<std::int32_t>(negative ? 0u - low : low);
   return end;
 }
 
