@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "framework/input/memory_reserve.h"
 #include "framework/platform/large_pages.h"
@@ -22,7 +21,7 @@ void EqualGroup::start(KeySource source) {
 }
 
 void EqualGroup::clear() {
-  if (large_ != nullptr) large_.reset();
+  if (large_) large_.reset();
   small_count_ = 0;
   // A new stamp frees every slot at once; should the stamps ever wrap, they start over.
   if (++stamp_ == 0) {
@@ -33,7 +32,7 @@ void EqualGroup::clear() {
 
 bool EqualGroup::contains(CellPoint point) const {
   const std::uint64_t key = group_key(point);
-  if (large_ == nullptr) {
+  if (!large_) {
     if (!keyed_) return false;
     for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
       const SmallSlot& slot = small_[i];
@@ -42,7 +41,7 @@ bool EqualGroup::contains(CellPoint point) const {
     }
   }
   if (key == empty_key_) return holds_empty_key_;
-  const std::size_t mask = large_capacity_ - 1;
+  const std::size_t mask = large_.capacity() - 1;
   for (std::size_t i = large_home(key);; i = (i + 1) & mask) {
     const std::uint64_t slot = large_.get()[i];
     if (slot == key) return true;
@@ -50,11 +49,33 @@ bool EqualGroup::contains(CellPoint point) const {
   }
 }
 
+void EqualGroup::LargeTable::allocate(std::size_t capacity, std::uint64_t empty) {
+  reset();
+  slots_ =
+      static_cast<std::uint64_t*>(checker::allocate_large_block(capacity * sizeof(std::uint64_t)));
+  if (slots_ == nullptr) checker::report_out_of_memory();
+  capacity_ = capacity;
+  std::fill_n(slots_, capacity, empty);
+}
+
+void EqualGroup::LargeTable::double_keeping(std::uint64_t empty) {
+  const std::size_t bytes = capacity_ * sizeof(std::uint64_t);
+  auto* const grown =
+      static_cast<std::uint64_t*>(checker::grow_large_block(slots_, bytes, 2 * bytes));
+  if (grown == nullptr) checker::report_out_of_memory();
+  slots_ = grown;
+  std::fill(slots_ + capacity_, slots_ + 2 * capacity_, empty);
+  capacity_ *= 2;
+}
+
+void EqualGroup::LargeTable::reset() {
+  checker::free_large_block(slots_, capacity_ * sizeof(std::uint64_t));
+  slots_ = nullptr;
+  capacity_ = 0;
+}
+
 void EqualGroup::allocate_large_table(std::size_t slots) {
-  large_.reset(static_cast<std::uint64_t*>(std::malloc(slots * sizeof(std::uint64_t))));
-  if (large_ == nullptr) checker::report_out_of_memory();
-  std::fill_n(large_.get(), slots, empty_key_);
-  large_capacity_ = slots;
+  large_.allocate(slots, empty_key_);
   grow_at_ = grow_point(slots);
   large_shift_ = 32 - static_cast<unsigned>(__builtin_ctzll(slots));
   in_large_ = 0;
@@ -87,7 +108,7 @@ std::size_t EqualGroup::insert_batch(const std::int32_t* xs, const std::int32_t*
   if (from < to && !keyed_) draw_small_hash();
   std::size_t i = from;
   for (;;) {
-    if (large_ == nullptr) {
+    if (!large_) {
       const BatchEnd end = insert_small_batch(xs, ys, distances, i, to, last);
       if (end.why != BatchStop::Full) return end.at;
       // A pair that is no repeat and does not fit: the group moves to a large table with it.
@@ -180,7 +201,7 @@ EqualGroup::BatchEnd EqualGroup::insert_large_batch(const std::int32_t* xs, cons
 bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
   if (in_large_ + 1 >= grow_at_) grow_large_table();
   std::uint64_t* const slots = large_.get();
-  const std::size_t mask = large_capacity_ - 1;
+  const std::size_t mask = large_.capacity() - 1;
   for (std::size_t i = hash >> large_shift_;; i = (i + 1) & mask) {
     // A free slot first: a new pair is the common case, and it ends on the first compare.
     if (slots[i] == empty_key_) {
@@ -192,40 +213,48 @@ bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
   }
 }
 
-// Doubles the table in place: realloc extends a large block without copying it (the system maps
-// it anew), so old and new tables are never held together. The pairs then move to their new
-// homes inside the one block; `placed` tells a pair already moved from one still waiting.
+// Doubles the table in place (large_pages.h: the system maps the block anew rather than copy it),
+// so old and new tables are never held together. The pairs then move to their new homes inside
+// the one block.
 void EqualGroup::grow_large_table() {
-  const std::size_t old_capacity = large_capacity_;
-  const std::size_t capacity = old_capacity * 2;
-  auto* slots =
-      static_cast<std::uint64_t*>(std::realloc(large_.get(), capacity * sizeof(std::uint64_t)));
-  if (slots == nullptr) checker::report_out_of_memory();
-  (void)large_.release();
-  large_.reset(slots);
-  // Before the new half is first written, so that its pages can be large ones from the start.
-  checker::advise_large_pages(slots, capacity * sizeof(std::uint64_t));
-  std::fill(slots + old_capacity, slots + capacity, empty_key_);
-  large_capacity_ = capacity;
+  const std::size_t old_capacity = large_.capacity();
+  large_.double_keeping(empty_key_);
+  std::uint64_t* const slots = large_.get();
+  const std::size_t capacity = large_.capacity();
   grow_at_ = grow_point(capacity);
   --large_shift_;
 
   // From the old table's last slot down: a pair's new home is twice its old one (or one more),
-  // so going down, nearly every pair lands in a slot already passed and free, and the pass reads
-  // and writes the table in order instead of along chains of displaced pairs, a cache miss each.
-  // Only old slots can hold pairs still waiting.
-  std::vector<bool> placed(capacity);
+  // so going down, nearly every pair lands above the slot being emptied, where every slot is free
+  // or holds a pair already moved, and the pass reads and writes the table in order instead of
+  // along chains of displaced pairs, a cache miss each. Only a pair whose new home is at or below
+  // that slot (near the table's start, or wrapped round its end) can meet pairs still waiting;
+  // `placed` marks the slots there that hold a moved pair.
+  std::unique_ptr<std::uint64_t[]> placed = std::make_unique<std::uint64_t[]>(capacity / 64);
+  const auto is_placed = [&](std::size_t slot) { return (placed[slot / 64] >> (slot % 64)) & 1u; };
+  std::size_t marked_up_to = 0;  // no slot above holds a mark
+  bool marked = false;
   const std::size_t mask = capacity - 1;
   for (std::size_t i = old_capacity; i-- > 0;) {
-    if (slots[i] == empty_key_ || placed[i]) continue;
+    if (slots[i] == empty_key_ || (marked && i <= marked_up_to && is_placed(i) != 0)) continue;
     std::uint64_t moving = std::exchange(slots[i], empty_key_);
     std::size_t j = large_home(moving);
     for (;;) {
-      if (placed[j]) {
+      if (j > i) {
+        if (slots[j] == empty_key_) {
+          slots[j] = moving;
+          break;
+        }
         j = (j + 1) & mask;
         continue;
       }
-      placed[j] = true;
+      if (is_placed(j) != 0) {
+        j = (j + 1) & mask;
+        continue;
+      }
+      placed[j / 64] |= std::uint64_t{1} << (j % 64);
+      marked = true;
+      marked_up_to = std::max(marked_up_to, j);
       if (slots[j] == empty_key_) {
         slots[j] = moving;
         break;

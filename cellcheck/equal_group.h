@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "cellcheck/cell_distance.h"
 #include "cellcheck/group_hash.h"
@@ -46,10 +47,10 @@ class EqualGroup final {
                            std::int32_t& last);
 
   // Whether the group is in a large table.
-  bool in_large_table() const { return large_ != nullptr; }
+  bool in_large_table() const { return static_cast<bool>(large_); }
 
   std::size_t size() const {
-    return large_ != nullptr ? in_large_ + (holds_empty_key_ ? 1 : 0) : small_count_;
+    return large_ ? in_large_ + (holds_empty_key_ ? 1 : 0) : small_count_;
   }
 
   // The slots of the large table once it holds `count` pairs (for a bench that aims at them).
@@ -71,8 +72,34 @@ class EqualGroup final {
     std::uint64_t key = 0;
     std::uint32_t stamp = 0;  // the slot is free unless this is the group's stamp
   };
-  struct Free {
-    void operator()(std::uint64_t* slots) const { std::free(slots); }
+  // The large table's slots, in memory for large tables (large_pages.h).
+  class LargeTable final {
+   public:
+    LargeTable() = default;
+    LargeTable(const LargeTable&) = delete;
+    LargeTable& operator=(const LargeTable&) = delete;
+    LargeTable(LargeTable&& other) noexcept { swap(other); }
+    LargeTable& operator=(LargeTable&& other) noexcept {
+      swap(other);
+      return *this;
+    }
+    ~LargeTable() { reset(); }
+    // `capacity` slots, all holding `empty`; a shortage of memory is reported and ends the run.
+    void allocate(std::size_t capacity, std::uint64_t empty);
+    // Twice the slots, the old ones kept in the first half, the new ones holding `empty`.
+    void double_keeping(std::uint64_t empty);
+    void reset();
+    std::uint64_t* get() const { return slots_; }
+    std::size_t capacity() const { return capacity_; }
+    explicit operator bool() const { return slots_ != nullptr; }
+
+   private:
+    void swap(LargeTable& other) noexcept {
+      std::swap(slots_, other.slots_);
+      std::swap(capacity_, other.capacity_);
+    }
+    std::uint64_t* slots_ = nullptr;
+    std::size_t capacity_ = 0;
   };
 
   void draw_small_hash() {
@@ -113,8 +140,7 @@ class EqualGroup final {
   // empty_key_ is drawn from the key source, so no contestant can aim at it, and the one pair
   // whose key it is anyway is held in holds_empty_key_.
   std::unique_ptr<TabulationHash> tabulation_;
-  std::unique_ptr<std::uint64_t, Free> large_;
-  std::size_t large_capacity_ = 0;
+  LargeTable large_;
   std::size_t grow_at_ = 0;  // the table grows before it holds this many pairs
   std::size_t in_large_ = 0;
   unsigned large_shift_ = 32;  // 32 - log2(capacity): the hash's top bits pick the home slot
@@ -125,7 +151,7 @@ class EqualGroup final {
 // Implementation details follow: insertion into the small table is the check's inner loop.
 
 inline bool EqualGroup::insert(CellPoint point) {
-  if (large_ != nullptr) return insert_large(point);
+  if (large_) return insert_large(point);
   if (!keyed_) draw_small_hash();
   const std::uint64_t key = group_key(point);
   for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
