@@ -79,8 +79,12 @@ std::int32_t check_plain_pairs(const KernelTable& kernels, CheckState& state,
   const std::size_t sound = kernels.cell_distances(state.grid, xs, ys, count, state.last_distance,
                                                    radius_bound, distances);
   // Those join the group in order, each at a new distance starting a new group.
+  alignas(32) static std::uint64_t keys[checker::PlainPairs::kRoom];
+  alignas(32) static std::uint32_t hashes[checker::PlainPairs::kRoom];
+  const SmallHash& hash = state.equal_group.small_hash();
+  kernels.group_keys(xs, ys, sound, hash.a, hash.b, keys, hashes);
   const std::size_t added =
-      state.equal_group.insert_batch(xs, ys, distances, 0, sound, state.last_distance);
+      state.equal_group.insert_batch({keys, hashes, distances}, 0, sound, state.last_distance);
   if (added < sound) {
     output_stream.resume_at(pairs.ends[added]);
     report_fault(state, PairFault::Repeated);

@@ -40,31 +40,31 @@ bool EqualGroup::contains(CellPoint point) const {
       if (slot.key == key) return true;
     }
   }
-  if (key == empty_key_) return holds_empty_key_;
+  if (key == kEmptyKey) return holds_empty_key_;
   const std::size_t mask = large_.capacity() - 1;
   for (std::size_t i = large_home(key);; i = (i + 1) & mask) {
     const std::uint64_t slot = large_.get()[i];
     if (slot == key) return true;
-    if (slot == empty_key_) return false;
+    if (slot == kEmptyKey) return false;
   }
 }
 
-void EqualGroup::LargeTable::allocate(std::size_t capacity, std::uint64_t empty) {
+// A free slot holds 0, which fresh memory holds already: a new table, or a table's new half, needs
+// no pass to be free.
+void EqualGroup::LargeTable::allocate(std::size_t capacity) {
   reset();
   slots_ =
       static_cast<std::uint64_t*>(checker::allocate_large_block(capacity * sizeof(std::uint64_t)));
   if (slots_ == nullptr) checker::report_out_of_memory();
   capacity_ = capacity;
-  std::fill_n(slots_, capacity, empty);
 }
 
-void EqualGroup::LargeTable::double_keeping(std::uint64_t empty) {
+void EqualGroup::LargeTable::double_keeping() {
   const std::size_t bytes = capacity_ * sizeof(std::uint64_t);
   auto* const grown =
       static_cast<std::uint64_t*>(checker::grow_large_block(slots_, bytes, 2 * bytes));
   if (grown == nullptr) checker::report_out_of_memory();
   slots_ = grown;
-  std::fill(slots_ + capacity_, slots_ + 2 * capacity_, empty);
   capacity_ *= 2;
 }
 
@@ -75,7 +75,7 @@ void EqualGroup::LargeTable::reset() {
 }
 
 void EqualGroup::allocate_large_table(std::size_t slots) {
-  large_.allocate(slots, empty_key_);
+  large_.allocate(slots);
   grow_at_ = grow_point(slots);
   large_shift_ = 32 - static_cast<unsigned>(__builtin_ctzll(slots));
   in_large_ = 0;
@@ -84,41 +84,35 @@ void EqualGroup::allocate_large_table(std::size_t slots) {
 
 // The group has outgrown the small table: the first time, the large table's hash is keyed; then
 // the group's pairs move over, and `point` joins them.
-bool EqualGroup::move_to_large_table(CellPoint point) {
+bool EqualGroup::move_to_large_table(std::uint64_t key) {
   if (tabulation_ == nullptr) {
     // A failed allocation reports the shortage through the new-handler (memory_reserve.h).
     tabulation_ = std::make_unique<TabulationHash>();
     tabulation_->fill(source_);
-    // Any fixed value would be a key a contestant could write; one drawn at random is not.
-    empty_key_ = source_();
   }
   allocate_large_table(kFirstLargeSlots);
   for (const SmallSlot& slot : small_) {
-    if (slot.stamp != stamp_) continue;
-    const CellPoint held{static_cast<std::int32_t>(static_cast<std::uint32_t>(slot.key >> 32)),
-                         static_cast<std::int32_t>(static_cast<std::uint32_t>(slot.key))};
-    (void)insert_large(held);
+    if (slot.stamp == stamp_) (void)insert_large(slot.key);
   }
-  return insert_large(point);
+  return insert_large(key);
 }
 
-std::size_t EqualGroup::insert_batch(const std::int32_t* xs, const std::int32_t* ys,
-                                     const std::int32_t* distances, std::size_t from,
-                                     std::size_t to, std::int32_t& last) {
+std::size_t EqualGroup::insert_batch(const Batch& batch, std::size_t from, std::size_t to,
+                                     std::int32_t& last) {
   if (from < to && !keyed_) draw_small_hash();
   std::size_t i = from;
   for (;;) {
     if (!large_) {
-      const BatchEnd end = insert_small_batch(xs, ys, distances, i, to, last);
+      const BatchEnd end = insert_small_batch(batch, i, to, last);
       if (end.why != BatchStop::Full) return end.at;
       // A pair that is no repeat and does not fit: the group moves to a large table with it.
-      (void)move_to_large_table({xs[end.at], ys[end.at]});
+      (void)move_to_large_table(batch.keys[end.at]);
       i = end.at + 1;
     } else {
-      const BatchEnd end = insert_large_batch(xs, ys, distances, i, to, last);
+      const BatchEnd end = insert_large_batch(batch, i, to, last);
       if (end.why != BatchStop::NewGroup) return end.at;
       clear();
-      last = distances[end.at];
+      last = batch.distances[end.at];
       i = end.at;
     }
   }
@@ -126,26 +120,23 @@ std::size_t EqualGroup::insert_batch(const std::int32_t* xs, const std::int32_t*
 
 // The group's state in locals, so that the stores to the table cannot make the compiler reload
 // it for every pair.
-EqualGroup::BatchEnd EqualGroup::insert_small_batch(const std::int32_t* xs, const std::int32_t* ys,
-                                                    const std::int32_t* distances, std::size_t from,
+EqualGroup::BatchEnd EqualGroup::insert_small_batch(const Batch& batch, std::size_t from,
                                                     std::size_t to, std::int32_t& last) {
-  const SmallHash hash = small_hash_;
   std::uint32_t stamp = stamp_;
   std::uint32_t count = small_count_;
   std::int32_t distance = last;
   BatchEnd end{to, BatchStop::End};
   for (std::size_t i = from; i < to; ++i) {
-    if (distances[i] != distance) {
-      distance = distances[i];
+    if (batch.distances[i] != distance) {
+      distance = batch.distances[i];
       count = 0;
       if (++stamp == 0) {
         small_.fill({});
         stamp = 1;
       }
     }
-    const CellPoint point{xs[i], ys[i]};
-    const std::uint64_t key = group_key(point);
-    std::uint32_t home = hash.home(point, kSmallBits);
+    const std::uint64_t key = batch.keys[i];
+    std::uint32_t home = batch.hashes[i] >> (32 - kSmallBits);
     bool repeated = false;
     while (small_[home].stamp == stamp) {
       if (small_[home].key == key) {
@@ -167,35 +158,34 @@ EqualGroup::BatchEnd EqualGroup::insert_small_batch(const std::int32_t* xs, cons
   return end;
 }
 
-bool EqualGroup::insert_large(CellPoint point) {
-  const std::uint64_t key = group_key(point);
-  if (key == empty_key_) return !std::exchange(holds_empty_key_, true);
-  return insert_large_key(key, (*tabulation_)(key));
-}
-
 // The large table's look-ups prefetched some pairs ahead: each pair's hash is computed once, when
 // its slot is prefetched, and kept until its turn.
-EqualGroup::BatchEnd EqualGroup::insert_large_batch(const std::int32_t* xs, const std::int32_t* ys,
-                                                    const std::int32_t* distances, std::size_t from,
+EqualGroup::BatchEnd EqualGroup::insert_large_batch(const Batch& batch, std::size_t from,
                                                     std::size_t to, std::int32_t last) {
   constexpr std::size_t kAhead = 8;
   std::uint32_t hashes[kAhead];
+  const TabulationHash& tabulation = *tabulation_;
   const auto hash_ahead = [&](std::size_t j) {
-    const std::uint32_t hash = (*tabulation_)(group_key({xs[j], ys[j]}));
+    const std::uint32_t hash = tabulation(batch.keys[j]);
     __builtin_prefetch(large_.get() + (hash >> large_shift_));
     hashes[j % kAhead] = hash;
   };
   for (std::size_t j = from; j < std::min(from + kAhead, to); ++j) hash_ahead(j);
   for (std::size_t i = from; i < to; ++i) {
-    if (distances[i] != last) return {i, BatchStop::NewGroup};
+    if (batch.distances[i] != last) return {i, BatchStop::NewGroup};
     const std::uint32_t hash = hashes[i % kAhead];
     if (i + kAhead < to) hash_ahead(i + kAhead);
-    const std::uint64_t key = group_key({xs[i], ys[i]});
+    const std::uint64_t key = batch.keys[i];
     const bool added =
-        key == empty_key_ ? !std::exchange(holds_empty_key_, true) : insert_large_key(key, hash);
+        key == kEmptyKey ? !std::exchange(holds_empty_key_, true) : insert_large_key(key, hash);
     if (!added) return {i, BatchStop::Repeat};
   }
   return {to, BatchStop::End};
+}
+
+bool EqualGroup::insert_large(std::uint64_t key) {
+  if (key == kEmptyKey) return !std::exchange(holds_empty_key_, true);
+  return insert_large_key(key, (*tabulation_)(key));
 }
 
 bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
@@ -204,7 +194,7 @@ bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
   const std::size_t mask = large_.capacity() - 1;
   for (std::size_t i = hash >> large_shift_;; i = (i + 1) & mask) {
     // A free slot first: a new pair is the common case, and it ends on the first compare.
-    if (slots[i] == empty_key_) {
+    if (slots[i] == kEmptyKey) {
       slots[i] = key;
       ++in_large_;
       return true;
@@ -218,7 +208,7 @@ bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
 // the one block.
 void EqualGroup::grow_large_table() {
   const std::size_t old_capacity = large_.capacity();
-  large_.double_keeping(empty_key_);
+  large_.double_keeping();
   std::uint64_t* const slots = large_.get();
   const std::size_t capacity = large_.capacity();
   grow_at_ = grow_point(capacity);
@@ -235,13 +225,19 @@ void EqualGroup::grow_large_table() {
   std::size_t marked_up_to = 0;  // no slot above holds a mark
   bool marked = false;
   const std::size_t mask = capacity - 1;
+  // The pass walks the table downwards, reading at i and writing near 2i: both a little ahead.
+  constexpr std::size_t kAhead = 64;
   for (std::size_t i = old_capacity; i-- > 0;) {
-    if (slots[i] == empty_key_ || (marked && i <= marked_up_to && is_placed(i) != 0)) continue;
-    std::uint64_t moving = std::exchange(slots[i], empty_key_);
+    if (i >= kAhead) {
+      __builtin_prefetch(slots + i - kAhead);
+      __builtin_prefetch(slots + 2 * (i - kAhead), 1);
+    }
+    if (slots[i] == kEmptyKey || (marked && i <= marked_up_to && is_placed(i) != 0)) continue;
+    std::uint64_t moving = std::exchange(slots[i], kEmptyKey);
     std::size_t j = large_home(moving);
     for (;;) {
       if (j > i) {
-        if (slots[j] == empty_key_) {
+        if (slots[j] == kEmptyKey) {
           slots[j] = moving;
           break;
         }
@@ -255,7 +251,7 @@ void EqualGroup::grow_large_table() {
       placed[j / 64] |= std::uint64_t{1} << (j % 64);
       marked = true;
       marked_up_to = std::max(marked_up_to, j);
-      if (slots[j] == empty_key_) {
+      if (slots[j] == kEmptyKey) {
         slots[j] = moving;
         break;
       }

@@ -22,6 +22,8 @@ class EqualGroup final {
  public:
   // The most pairs the small table holds; one more moves the group to a large table.
   static constexpr std::size_t kSmallMost = 256;
+  // The key that marks a free slot of the large table.
+  static constexpr std::uint64_t kEmptyKey = 0;
 
   EqualGroup() = default;
 
@@ -38,12 +40,25 @@ class EqualGroup final {
 
   bool contains(CellPoint point) const;
 
-  // Adds the pairs (xs[i], ys[i]) for i from `from` to `to`, in order, as insert would one by one,
-  // where distances[i] is each pair's distance and `last` the distance of the group so far: a
-  // pair at another distance first empties the group (the distances never decrease), and `last`
-  // follows. Returns the first i whose pair was already in the group, or `to`.
-  std::size_t insert_batch(const std::int32_t* xs, const std::int32_t* ys,
-                           const std::int32_t* distances, std::size_t from, std::size_t to,
+  // A batch of pairs for insert_batch: pair i's key (group_key), its small-table hash
+  // (small_hash().of(pair)) and its distance.
+  struct Batch {
+    const std::uint64_t* keys;
+    const std::uint32_t* hashes;
+    const std::int32_t* distances;
+  };
+
+  // The small table's hash, for a batch's hashes; keyed now if it was not yet.
+  const SmallHash& small_hash() {
+    if (!keyed_) draw_small_hash();
+    return small_hash_;
+  }
+
+  // Adds the batch's pairs from `from` to `to`, in order, as insert would one by one, where `last`
+  // is the distance of the group so far: a pair at another distance first empties the group (the
+  // distances never decrease), and `last` follows. Returns the first i whose pair was already in
+  // the group, or `to`.
+  std::size_t insert_batch(const Batch& batch, std::size_t from, std::size_t to,
                            std::int32_t& last);
 
   // Whether the group is in a large table.
@@ -84,10 +99,10 @@ class EqualGroup final {
       return *this;
     }
     ~LargeTable() { reset(); }
-    // `capacity` slots, all holding `empty`; a shortage of memory is reported and ends the run.
-    void allocate(std::size_t capacity, std::uint64_t empty);
-    // Twice the slots, the old ones kept in the first half, the new ones holding `empty`.
-    void double_keeping(std::uint64_t empty);
+    // `capacity` slots, all free; a shortage of memory is reported and ends the run.
+    void allocate(std::size_t capacity);
+    // Twice the slots, the old ones kept in the first half, the new ones free.
+    void double_keeping();
     void reset();
     std::uint64_t* get() const { return slots_; }
     std::size_t capacity() const { return capacity_; }
@@ -112,15 +127,13 @@ class EqualGroup final {
     std::size_t at;
     BatchStop why;
   };
-  BatchEnd insert_small_batch(const std::int32_t* xs, const std::int32_t* ys,
-                              const std::int32_t* distances, std::size_t from, std::size_t to,
+  BatchEnd insert_small_batch(const Batch& batch, std::size_t from, std::size_t to,
                               std::int32_t& last);
-  BatchEnd insert_large_batch(const std::int32_t* xs, const std::int32_t* ys,
-                              const std::int32_t* distances, std::size_t from, std::size_t to,
+  BatchEnd insert_large_batch(const Batch& batch, std::size_t from, std::size_t to,
                               std::int32_t last);
-  bool insert_large(CellPoint point);
+  bool insert_large(std::uint64_t key);
   bool insert_large_key(std::uint64_t key, std::uint32_t hash);
-  bool move_to_large_table(CellPoint point);
+  bool move_to_large_table(std::uint64_t key);
   void allocate_large_table(std::size_t slots);
   void grow_large_table();
   std::size_t large_home(std::uint64_t key) const {
@@ -136,28 +149,27 @@ class EqualGroup final {
   std::uint32_t small_count_ = 0;
   std::array<SmallSlot, kSmallSlots> small_{};
 
-  // The large table: open addressing with linear probing; a slot holding empty_key_ is free.
-  // empty_key_ is drawn from the key source, so no contestant can aim at it, and the one pair
-  // whose key it is anyway is held in holds_empty_key_.
+  // The large table: open addressing with linear probing; a slot holding kEmptyKey is free, so
+  // that fresh memory, all zero, is a free table with no pass over it. The one pair whose key it
+  // is, (0, 0), is held in holds_empty_key_ instead: it costs no probe, so it is no key to aim at.
   std::unique_ptr<TabulationHash> tabulation_;
   LargeTable large_;
   std::size_t grow_at_ = 0;  // the table grows before it holds this many pairs
   std::size_t in_large_ = 0;
   unsigned large_shift_ = 32;  // 32 - log2(capacity): the hash's top bits pick the home slot
-  std::uint64_t empty_key_ = 0;
   bool holds_empty_key_ = false;
 };
 
 // Implementation details follow: insertion into the small table is the check's inner loop.
 
 inline bool EqualGroup::insert(CellPoint point) {
-  if (large_) return insert_large(point);
-  if (!keyed_) draw_small_hash();
   const std::uint64_t key = group_key(point);
+  if (large_) return insert_large(key);
+  if (!keyed_) draw_small_hash();
   for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
     SmallSlot& slot = small_[i];
     if (slot.stamp != stamp_) {
-      if (small_count_ == kSmallMost) return move_to_large_table(point);
+      if (small_count_ == kSmallMost) return move_to_large_table(key);
       slot = {key, stamp_};
       ++small_count_;
       return true;

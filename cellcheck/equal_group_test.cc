@@ -65,8 +65,8 @@ TEST(EqualGroupTest, EverySizeOfGroupIsClearedWhole) {
 }
 
 // No key is drawn before a group needs it: none for a run without pairs, one for the small
-// table's hash at the first pair, and three more (the large table's and its free-slot key) only
-// when a group first outgrows the small table.
+// table's hash at the first pair, and two more, the large table's, only when a group first
+// outgrows the small table.
 TEST(EqualGroupTest, KeysAreDrawnWhenFirstNeeded) {
   draws = 0;
   EqualGroup group = started_group(7);
@@ -75,19 +75,19 @@ TEST(EqualGroupTest, KeysAreDrawnWhenFirstNeeded) {
   EXPECT_TRUE(group.insert({1, 2}));
   EXPECT_EQ(draws, 1);
   for (int i = 0; i < 256; ++i) EXPECT_TRUE(group.insert({i, 3}));
-  EXPECT_EQ(draws, 4);
+  EXPECT_EQ(draws, 3);
   group.clear();
   for (int i = 0; i < 300; ++i) EXPECT_TRUE(group.insert({i, 4}));
-  EXPECT_EQ(draws, 4);
+  EXPECT_EQ(draws, 3);
 }
 
-// The pair whose key the large table uses for a free slot is still a pair like any other.
+// The pair whose key the large table uses for a free slot, (0, 0), is still a pair like any other,
+// whatever the keys.
 TEST(EqualGroupTest, ThePairThatMarksFreeSlotsIsHeldToo) {
+  static_assert(EqualGroup::kEmptyKey == 0);
+  const CellPoint marker{0, 0};
   for (const std::uint64_t key : {0ULL, 1ULL, 0xFFFFFFFFFFFFFFFFULL, 0x0123456789ABCDEFULL}) {
     SCOPED_TRACE(key);
-    // Every draw gives `key`, the free-slot key among them.
-    const CellPoint marker{static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
-                           static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
     EqualGroup group = started_group(key);
     EXPECT_FALSE(group.contains(marker));
     EXPECT_TRUE(group.insert(marker));
@@ -101,6 +101,7 @@ TEST(EqualGroupTest, ThePairThatMarksFreeSlotsIsHeldToo) {
     EXPECT_TRUE(group.insert(marker));
     for (std::int32_t i = 0; i < 300; ++i) EXPECT_TRUE(group.insert({3 * i + 5, -i - 9})) << i;
     EXPECT_FALSE(group.insert(marker));
+    EXPECT_EQ(group.size(), 301u);
   }
 }
 
@@ -153,23 +154,21 @@ TEST(EqualGroupTest, ABatchEndsAsPairsAddedOneByOne) {
       }
     }
   }
-  std::vector<std::int32_t> xs;
-  std::vector<std::int32_t> ys;
-  for (const CellPoint& point : points) {
-    xs.push_back(point.x);
-    ys.push_back(point.y);
-  }
+  std::vector<std::uint64_t> keys;
+  for (const CellPoint& point : points) keys.push_back(group_key(point));
   for (const std::size_t step : {std::size_t{1}, std::size_t{8}, std::size_t{256}, points.size()}) {
     SCOPED_TRACE(step);
     EqualGroup batched = started_group(11);
     EqualGroup single = started_group(11);
+    std::vector<std::uint32_t> hashes;
+    for (const CellPoint& point : points) hashes.push_back(batched.small_hash().of(point));
     std::int32_t batched_last = 0;
     std::int32_t single_last = 0;
     std::size_t at = 0;
     while (at < points.size()) {
       const std::size_t to = std::min(at + step, points.size());
-      const std::size_t stop =
-          batched.insert_batch(xs.data(), ys.data(), distances.data(), at, to, batched_last);
+      const std::size_t stop = batched.insert_batch({keys.data(), hashes.data(), distances.data()},
+                                                    at, to, batched_last);
       for (std::size_t i = at; i < stop; ++i) {
         if (distances[i] != single_last) {
           single.clear();

@@ -32,10 +32,10 @@ struct SmallHash {
     a = static_cast<std::uint32_t>(bits) | 1u;
     b = static_cast<std::uint32_t>(bits >> 32) | 1u;
   }
-  std::uint32_t home(CellPoint point, unsigned bits) const {
-    return (static_cast<std::uint32_t>(point.x) * a + static_cast<std::uint32_t>(point.y) * b) >>
-           (32 - bits);
+  std::uint32_t of(CellPoint point) const {
+    return static_cast<std::uint32_t>(point.x) * a + static_cast<std::uint32_t>(point.y) * b;
   }
+  std::uint32_t home(CellPoint point, unsigned bits) const { return of(point) >> (32 - bits); }
 };
 
 // Simple tabulation: each of the key's eight bytes looks up a random 32-bit word in a table of its

@@ -61,8 +61,8 @@ inline std::size_t take_no_pair(std::span<const unsigned char> /*block*/, std::s
   return 0;
 }
 inline const cellcheck::KernelTable& general_way() {
-  static constexpr cellcheck::KernelTable kGeneral{"general way", take_no_pair,
-                                                   cellcheck::cell_distances_scalar};
+  static constexpr cellcheck::KernelTable kGeneral{
+      "general way", take_no_pair, cellcheck::cell_distances_scalar, cellcheck::group_keys_scalar};
   return kGeneral;
 }
 

@@ -1,5 +1,6 @@
-// The check's measure over many pairs at once, for the batches of the pair scan: their distances,
-// and how many of them from the first pass the checks of order and radius. One entry per
+// The check's measures over many pairs at once, for the batches of the pair scan: their
+// distances, how many of them from the first pass the checks of order and radius, and their keys
+// and hashes in the equal-distance group. One entry per
 // instruction set, each the twin of the scalar one; the kernel table (kernel_table.h) says which
 // runs.
 #pragma once
@@ -31,11 +32,26 @@ static_assert(checker::PlainPairs::kRoom >=
                       kDistancesAtOnce,
               "a distance kernel on a whole scan would reach past the scan's arrays");
 
+// The equal-distance group's view of a batch: keys[i] = x in the high half and y in the low half
+// (the group's key of pair i), hashes[i] = x·a + y·b (mod 2^32, the small table's hash), for
+// i < count, (x, y) = (xs[i], ys[i]). The arrays must have count rounded up to a multiple of
+// kDistancesAtOnce elements.
+using GroupKeys = void(const std::int32_t* xs, const std::int32_t* ys, std::size_t count,
+                       std::uint32_t a, std::uint32_t b, std::uint64_t* keys,
+                       std::uint32_t* hashes);
+
 std::size_t cell_distances_scalar(const Grid& grid, const std::int32_t* xs, const std::int32_t* ys,
                                   std::size_t count, std::int32_t last, std::int32_t bound,
                                   std::int32_t* distances);
 
+void group_keys_scalar(const std::int32_t* xs, const std::int32_t* ys, std::size_t count,
+                       std::uint32_t a, std::uint32_t b, std::uint64_t* keys,
+                       std::uint32_t* hashes);
+
 #if CHECKER_AVX2_KERNELS
+CHECKER_AVX2_TARGET void group_keys_avx2(const std::int32_t* xs, const std::int32_t* ys,
+                                         std::size_t count, std::uint32_t a, std::uint32_t b,
+                                         std::uint64_t* keys, std::uint32_t* hashes);
 CHECKER_AVX2_TARGET std::size_t cell_distances_avx2(const Grid& grid, const std::int32_t* xs,
                                                     const std::int32_t* ys, std::size_t count,
                                                     std::int32_t last, std::int32_t bound,

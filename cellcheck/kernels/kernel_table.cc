@@ -3,9 +3,11 @@
 namespace cellcheck {
 namespace {
 
-constexpr KernelTable kScalar{"scalar", checker::scan_plain_pairs_scalar, cell_distances_scalar};
+constexpr KernelTable kScalar{"scalar", checker::scan_plain_pairs_scalar, cell_distances_scalar,
+                              group_keys_scalar};
 #if CHECKER_AVX2_KERNELS
-constexpr KernelTable kAvx2{"avx2", checker::scan_plain_pairs_avx2, cell_distances_avx2};
+constexpr KernelTable kAvx2{"avx2", checker::scan_plain_pairs_avx2, cell_distances_avx2,
+                            group_keys_avx2};
 #endif
 
 // Chosen on the first ask rather than before main, as the detection it reads is itself set

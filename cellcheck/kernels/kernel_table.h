@@ -1,4 +1,4 @@
-// The check's kernels as one table per instruction set: the pair scan and the batch measure.
+// The check's kernels as one table per instruction set: the pair scan and the batch measures.
 // The best table this processor runs is chosen once, when the check first asks; the check calls
 // every kernel through it, so the batch logic around the kernels is the same on every machine and
 // in every build, the scalar-only one included.
@@ -15,6 +15,7 @@ struct KernelTable {
   std::string_view name;
   checker::PairScan* scan_plain_pairs;
   DistanceBatch* cell_distances;
+  GroupKeys* group_keys;
 };
 
 // The scalar entry, which every processor runs.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cellcheck/group_hash.h"
+
 namespace cellcheck {
 namespace {
 
@@ -138,6 +140,36 @@ TEST_F(WiderEntryTest, CellDistancesStopAtTheFirstUnsoundPair) {
           EXPECT_EQ(got[i], expected[i]) << "pair " << i;
         }
       }
+    }
+  }
+}
+
+// The group's keys and hashes of a batch: as the scalar entry, and as the group computes them one
+// pair at a time.
+TEST_F(WiderEntryTest, GroupKeysAsTheScalarEntry) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<std::int32_t> any(-2147483647 - 1, 2147483647);
+  const SmallHash hash{0x9E3779B9u, 0x85EBCA6Bu};
+  for (std::size_t count = 1; count <= PlainPairs::kMostPairs; count += count < 16 ? 1 : 37) {
+    SCOPED_TRACE(count);
+    std::array<std::int32_t, PlainPairs::kRoom> xs{};
+    std::array<std::int32_t, PlainPairs::kRoom> ys{};
+    for (std::size_t i = 0; i < count; ++i) {
+      xs[i] = i % 5 == 0 ? -static_cast<std::int32_t>(i) : any(random);
+      ys[i] = i % 7 == 0 ? 2147483647 : any(random);
+    }
+    std::array<std::uint64_t, PlainPairs::kRoom> keys{};
+    std::array<std::uint32_t, PlainPairs::kRoom> hashes{};
+    std::array<std::uint64_t, PlainPairs::kRoom> wide_keys{};
+    std::array<std::uint32_t, PlainPairs::kRoom> wide_hashes{};
+    scalar.group_keys(xs.data(), ys.data(), count, hash.a, hash.b, keys.data(), hashes.data());
+    wide.group_keys(xs.data(), ys.data(), count, hash.a, hash.b, wide_keys.data(),
+                    wide_hashes.data());
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(keys[i], group_key({xs[i], ys[i]})) << i;
+      ASSERT_EQ(hashes[i], hash.of({xs[i], ys[i]})) << i;
+      ASSERT_EQ(wide_keys[i], keys[i]) << i;
+      ASSERT_EQ(wide_hashes[i], hashes[i]) << i;
     }
   }
 }

@@ -17,7 +17,7 @@ using cellcheck::CellPoint;
 
 [[noreturn]] void mismatch() { std::abort(); }
 
-// Every draw of a key gives the input's: the large table's free-slot key among them.
+// Every draw of a key gives the input's.
 std::uint64_t fuzz_key = 0;
 std::uint64_t draw_fuzz_key() { return fuzz_key; }
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t secret = 0;
   std::memcpy(&secret, data, sizeof secret);
   fuzz_key = secret;
-  const CellPoint marker = point_of(secret);
+  const CellPoint marker = point_of(cellcheck::EqualGroup::kEmptyKey);
 
   cellcheck::EqualGroup group;
   group.start(draw_fuzz_key);

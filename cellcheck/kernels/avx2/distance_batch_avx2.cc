@@ -1,4 +1,4 @@
-// The check's batch measure eight pairs to a vector.
+// The check's batch measures eight pairs to a vector.
 #include "cellcheck/kernels/distance_batch.h"
 
 #if CHECKER_AVX2_KERNELS
@@ -57,6 +57,27 @@ CHECKER_AVX2_TARGET std::size_t cell_distances_avx2(const Grid& grid, const std:
     before_first = _mm256_permutevar8x32_epi32(d, _mm256_set1_epi32(7));
   }
   return count;
+}
+
+CHECKER_AVX2_TARGET void group_keys_avx2(const std::int32_t* xs, const std::int32_t* ys,
+                                         std::size_t count, std::uint32_t a, std::uint32_t b,
+                                         std::uint64_t* keys, std::uint32_t* hashes) {
+  const __m256i multiplier_x = _mm256_set1_epi32(static_cast<int>(a));
+  const __m256i multiplier_y = _mm256_set1_epi32(static_cast<int>(b));
+  for (std::size_t i = 0; i < count; i += kDistancesAtOnce) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + i));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(hashes + i),
+        _mm256_add_epi32(_mm256_mullo_epi32(x, multiplier_x), _mm256_mullo_epi32(y, multiplier_y)));
+    // y then x in each 64-bit half: pairs 0, 1, 4, 5 and 2, 3, 6, 7.
+    const __m256i low = _mm256_unpacklo_epi32(y, x);
+    const __m256i high = _mm256_unpackhi_epi32(y, x);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + i),
+                        _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + i + 4),
+                        _mm256_permute2x128_si256(low, high, 0x31));
+  }
 }
 
 }  // namespace cellcheck

@@ -1,4 +1,4 @@
-// The check's batch measure a pair at a time.
+// The check's batch measures a pair at a time.
 #include "cellcheck/kernels/distance_batch.h"
 
 namespace cellcheck {
@@ -13,6 +13,17 @@ std::size_t cell_distances_scalar(const Grid& grid, const std::int32_t* xs, cons
     last = d;
   }
   return count;
+}
+
+void group_keys_scalar(const std::int32_t* xs, const std::int32_t* ys, std::size_t count,
+                       std::uint32_t a, std::uint32_t b, std::uint64_t* keys,
+                       std::uint32_t* hashes) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto x = static_cast<std::uint32_t>(xs[i]);
+    const auto y = static_cast<std::uint32_t>(ys[i]);
+    keys[i] = (std::uint64_t{x} << 32) | y;
+    hashes[i] = x * a + y * b;
+  }
 }
 
 }  // namespace cellcheck
