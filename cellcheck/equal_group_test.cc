@@ -155,12 +155,14 @@ TEST(EqualGroupTest, ABatchEndsAsPairsAddedOneByOne) {
     }
   }
   std::vector<std::uint64_t> keys;
+  keys.reserve(points.size());
   for (const CellPoint& point : points) keys.push_back(group_key(point));
   for (const std::size_t step : {std::size_t{1}, std::size_t{8}, std::size_t{256}, points.size()}) {
     SCOPED_TRACE(step);
     EqualGroup batched = started_group(11);
     EqualGroup single = started_group(11);
     std::vector<std::uint32_t> hashes;
+    hashes.reserve(points.size());
     for (const CellPoint& point : points) hashes.push_back(batched.small_hash().of(point));
     std::int32_t batched_last = 0;
     std::int32_t single_last = 0;

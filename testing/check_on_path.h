@@ -35,6 +35,7 @@ struct CheckEnd {
 };
 
 // A mismatch shows as its fields, the bytes of the texts escaped.
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 inline void PrintTo(const CheckEnd& end, std::ostream* out) {
   const auto escaped = [](const std::string& bytes) {
     std::string text;

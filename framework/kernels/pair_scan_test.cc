@@ -33,6 +33,7 @@ struct Taken {
   std::int32_t y;
   std::uint32_t end;
   friend bool operator==(const Taken&, const Taken&) = default;
+  // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
   friend void PrintTo(const Taken& taken, std::ostream* out) {
     *out << "(" << taken.x << ", " << taken.y << " ending at " << taken.end << ")";
   }
