@@ -6,8 +6,9 @@
 //   y-progression  the same transposed
 //   grid           a square block of a and b
 //   few-bits       a and b each with at most three bits set
-//   crafted        pairs whose home slots under bench::kPinnedKey all fall into one window of 64
-//                  slots of the table the group reaches at COUNT pairs
+//   crafted        pairs whose home slots, with every key drawn as bench::kPinnedKey, all fall
+//                  into one window of 64 slots of the large table the group reaches at COUNT
+//                  pairs
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 #include "bench/pinned_key.h"
 #include "cellcheck/cell_distance.h"
+#include "cellcheck/equal_group.h"
 #include "cellcheck/group_hash.h"
 
 namespace {
@@ -125,20 +127,16 @@ void few_bits(PairFile& out) {
   }
 }
 
-// The slots of the group's table once it holds `count` pairs, by equal_group.cc's rule: 64 at
-// first, doubled when more than 7 in 10 slots would be used.
-std::uint64_t table_slots(std::int64_t count) {
-  std::uint64_t slots = 64;
-  while (static_cast<std::uint64_t>(count) * 10 > slots * 7) slots *= 2;
-  return slots;
-}
-
-// Homes are the hash's top bits, so pairs whose top log2(slots / 64) bits are all 0 share the
-// first 64-slot window at the final size, and at every smaller size too. The hash is computed
-// first and the costlier measure only for its matches. An a or b with bit 14 set is skipped
-// unhashed: its neighbour's square, 2·65536·a + 1, wraps negative, so it is never of one distance.
+// Homes are the large table's hash's top bits, so pairs whose top log2(slots / 64) bits are all 0
+// share the first 64-slot window at the final size, and at every smaller size too. The hash is
+// computed first and the costlier measure only for its matches. An a or b with bit 14 set is
+// skipped unhashed: its neighbour's square, 2·65536·a + 1, wraps negative, so it is never of one
+// distance.
 void crafted(PairFile& out, std::int64_t count) {
-  const std::uint64_t slots = table_slots(count);
+  const std::uint64_t slots =
+      cellcheck::EqualGroup::large_slots_for(static_cast<std::size_t>(count));
+  cellcheck::TabulationHash hash;
+  hash.fill([] { return bench::kPinnedKey; });
   const int window_bits = std::countr_zero(slots) - 6;
   std::uint64_t scanned = 0;
   std::int64_t hash_matches = 0;
@@ -147,9 +145,8 @@ void crafted(PairFile& out, std::int64_t count) {
     for (std::uint32_t b = 0; b <= 65535; ++b) {
       if ((b & 0x4000) != 0) continue;
       ++scanned;
-      const std::uint64_t key = cellcheck::group_key({coordinate(a), coordinate(b)});
-      const std::uint64_t hash = cellcheck::group_hash(key, bench::kPinnedKey);
-      if (window_bits > 0 && (hash >> (64 - window_bits)) != 0) continue;
+      const std::uint32_t home = hash(cellcheck::group_key({coordinate(a), coordinate(b)}));
+      if (window_bits > 0 && (home >> (32 - window_bits)) != 0) continue;
       ++hash_matches;
       if (!out.offer(a, b)) break;
     }

@@ -1,5 +1,5 @@
 // cellcheck_pinned_key INPUT OUTPUT ANSWER [RESULT]: the checker exactly as cellcheck, but with the
-// equal-distance group's hash key pinned to bench::kPinnedKey. It shows what pairs searched
+// equal-distance group's hash keys all drawn as bench::kPinnedKey. It shows what pairs searched
 // against a known key cost, against the real checker whose key is drawn anew in every run.
 #include <cstdint>
 

@@ -1,17 +1,26 @@
 #!/usr/bin/env python3
-"""Benchmarks cellcheck against the reading floor, cat and a hand-written baseline checker.
+"""Benchmarks cellcheck on the project's own cases, then against the shared yardsticks.
 
-Builds the release preset, generates the cases with cellgen (into build-release/bench-data),
-and times every program on every case: N rounds per case, each round running every program
-once, starting one program further along each round, so machine noise hits all programs alike.
-Prints a table: case, program, median seconds, MB/s of output read, peak resident memory, and
-the ratios to the floor's median and to cat's (cat only reads the output: the limit).
+Builds the release preset, generates the project's cases with cellgen (into
+build-release/bench-data), and times every program on every case: N rounds per case, each
+round running every program once, starting one program further along each round, so machine
+noise hits all programs alike. Prints a table: case, program, median seconds, MB/s of output
+read, peak resident memory, and the ratios to the scalar sum's median (the project's own scalar
+read-and-parse, bench/scalar_sum.cc) and to cat's (cat only reads the output: the limit).
+
+Then it runs the shared yardsticks, ../shared/bench/compare.py, on the same build: the floor,
+the reference checker, cat and the iostream checker on their own cases (they take other
+arguments than cellcheck's, so --compare cannot run them), and prints their table as it is.
 
     bench/run.py [--repeat N] [--only CASE ...] [--compare NAME=PATH ...]
+                 [--yardsticks DIR | --no-yardsticks] [--yardstick-runs N]
 
 --compare adds a program row NAME (say before=/tmp/cellcheck-before), run with cellcheck's
 arguments and, like cellcheck, required to accept; a second table then gives per case the
 median of cellcheck, of each such program, and the ratio cellcheck/other.
+
+--yardsticks names the folder of compare.py (default ../shared/bench beside the project's root);
+--yardstick-runs its rounds per case (default 15, as its README asks for the short cases).
 
 The generated data stays in build-release/bench-data for the next run (about 400 MB).
 
@@ -46,19 +55,22 @@ CASES = {
 CELLGEN = os.path.join(BUILD, "cellgen")
 PROGRAMS = {
     "cellcheck": os.path.join(BUILD, "cellcheck"),
-    "floor": os.path.join(BUILD, "modules", "bench", "floor"),
+    "scalar sum": os.path.join(BUILD, "modules", "bench", "scalar_sum"),
     "cat": "/bin/cat",
     "baseline": os.path.join(BUILD, "modules", "bench", "baseline"),
 }
 
 # How a program's run is checked: "result" wants the result file to say accepted, "stdout"
-# wants "ok" printed, None checks nothing (the floor, cat). --compare programs get "result".
-CHECKS = {"cellcheck": "result", "floor": None, "cat": None, "baseline": "stdout"}
+# wants "ok" printed, None checks nothing (the scalar sum, cat). --compare programs get "result".
+CHECKS = {"cellcheck": "result", "scalar sum": None, "cat": None, "baseline": "stdout"}
+
+YARDSTICKS = os.path.join(os.path.dirname(ROOT), "shared", "bench")
 
 # The limit row: cat reads the output alone and writes it to /dev/null, the least any reader of
-# the whole file can cost. Every other program gets the checker's arguments.
+# the whole file can cost; the scalar sum reads the output alone too. Every other program gets
+# the checker's arguments.
 def arguments(name, files, result):
-    return [files[1]] if name == "cat" else files + [result]
+    return [files[1]] if name in ("cat", "scalar sum") else files + [result]
 
 
 def build():
@@ -146,7 +158,16 @@ def main():
                         help="run only these cases, named as in the table")
     parser.add_argument("--compare", action="append", default=[], metavar="NAME=PATH",
                         help="an extra program run and checked like cellcheck (repeatable)")
+    parser.add_argument("--yardsticks", default=YARDSTICKS, metavar="DIR",
+                        help="the folder of the shared compare.py (default ../shared/bench)")
+    parser.add_argument("--no-yardsticks", action="store_true",
+                        help="the project's own cases only")
+    parser.add_argument("--yardstick-runs", type=int, default=15, metavar="N",
+                        help="compare.py's rounds per case (default 15)")
     args = parser.parse_args()
+    compare_script = os.path.join(args.yardsticks, "compare.py")
+    if not args.no_yardsticks and not os.path.isfile(compare_script):
+        parser.error(f"no {compare_script}: name its folder with --yardsticks, or --no-yardsticks")
     if args.repeat < 1:
         parser.error("--repeat wants at least 1")
     compare = parse_compare(parser, args.compare)
@@ -162,7 +183,7 @@ def main():
         files = generate(name, input_text, options)
         size_mb = os.path.getsize(files[1]) / 1e6
         results = measure(programs, baseline, args.repeat, files)
-        floor_seconds = results["floor"][0]
+        sum_seconds = results["scalar sum"][0]
         cat_seconds = results["cat"][0]
         for program, result in results.items():
             if result is None:
@@ -170,11 +191,11 @@ def main():
             else:
                 seconds, peak = result
                 rows.append((name, program, seconds, size_mb / seconds, peak,
-                             seconds / floor_seconds, seconds / cat_seconds))
+                             seconds / sum_seconds, seconds / cat_seconds))
         medians.append((name, {program: r[0] for program, r in results.items() if r}))
         print(f"done: {name} ({size_mb:.1f} MB)", file=sys.stderr)
 
-    print("| case | program | median s | MB/s | peak RSS KiB | × floor | × cat |")
+    print("| case | program | median s | MB/s | peak RSS KiB | × scalar sum | × cat |")
     print("|---|---|---:|---:|---:|---:|---:|")
     for name, program, seconds, rate, peak, ratio, cat_ratio in rows:
         if seconds is None:
@@ -195,6 +216,14 @@ def main():
             mine = seconds["cellcheck"]
             cells = [f"{seconds[other]:.3f} | {mine / seconds[other]:.2f}" for other in compare]
             print(f"| {name} | {mine:.3f} | " + " | ".join(cells) + " |")
+
+    if not args.no_yardsticks:
+        print()
+        print("The shared yardsticks (compare.py), on the same build:")
+        print()
+        sys.stdout.flush()
+        subprocess.run([sys.executable, compare_script, os.path.join(BUILD, "cellcheck"),
+                        "--runs", str(args.yardstick_runs)], cwd=ROOT, check=True)
 
 
 if __name__ == "__main__":

@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "cellcheck/check_state.h"
-#include "cellcheck/distance_batch.h"
+#include "cellcheck/kernels/kernel_table.h"
 #include "cellcheck/wrapping.h"
 #include "format/number_text.h"
 #include "framework/input/check_stream.h"
 #include "framework/kernels/pair_scan.h"
-#include "framework/kernels/scan_path.h"
 #include "framework/platform/platform.h"
 #include "framework/report/verdict.h"
 
@@ -91,72 +90,44 @@ void check_next_pair(CheckState& state, std::int32_t radius_bound, std::int32_t 
   if (fault != PairFault::None) report_fault(state, fault, accepted, {x, y}, d);
 }
 
-#if CHECKER_VECTOR_KERNELS
-// A group's table from 256 KiB on no longer stays in the nearest caches: its look-ups are then
-// prefetched this many pairs ahead.
-constexpr std::size_t kPrefetchFrom = std::size_t{1} << 15;
-constexpr std::size_t kPrefetchAhead = 8;
-
-// A short run of pairs at one new distance that was checked for repeats among itself alone: the
-// group does not hold it yet. Only a fault reported just after it shows the group, which then
-// takes the run in as the general way would have.
-struct HeldRun {
-  std::size_t first = 0;
-  std::size_t count = 0;
-};
-
-void put_in_group(CheckState& state, const checker::PlainPairs& pairs, HeldRun& held) {
-  if (held.count == 0) return;
-  state.equal_group.clear();
-  for (std::size_t i = held.first; i < held.first + held.count; ++i) {
-    (void)state.equal_group.insert({pairs.firsts[i], pairs.seconds[i]});
-  }
-  held.count = 0;
-}
-
 // Up to `most` pairs of plain decimals from the loaded block at once, judged in order; returns
-// how many it took (0 when the next pair is not plain). A run of a few pairs at a new distance
-// that ends inside the batch is checked for repeats by comparing its pairs with each other, with
-// no hashing. At a fault the stream and the state stand as the general way would leave them:
-// just after the offending pair. `accepted` pairs came before the batch, for the fault's record.
-std::int32_t check_plain_pairs(CheckState& state, std::int32_t radius_bound, std::int32_t most,
+// how many it took (0 when the next pair is not plain). The kernels give the distances and how
+// many pairs from the first pass the checks of order and radius. At a fault the stream and the
+// state stand as the general way would leave them: just after the offending pair. `accepted`
+// pairs came before the batch, for the fault's record.
+std::int32_t check_plain_pairs(const KernelTable& kernels, CheckState& state,
+                               std::int32_t radius_bound, std::int32_t most,
                                std::int32_t accepted) {
   static checker::PlainPairs pairs;
   alignas(32) static std::int32_t distances[checker::PlainPairs::kRoom];
   const checker::CheckStream::Unread unread = output_stream.unread();
   const std::size_t count =
-      checker::scan_plain_pairs(unread.block, unread.at, static_cast<std::size_t>(most), pairs);
+      kernels.scan_plain_pairs(unread.block, unread.at, static_cast<std::size_t>(most), pairs);
   if (count == 0) return 0;
   const std::int32_t* const xs = pairs.firsts.data();
   const std::int32_t* const ys = pairs.seconds.data();
-  cell_distances(state.grid, xs, ys, count, distances);
-  HeldRun held;
-  for (std::size_t i = 0; i < count;) {
-    const std::int32_t d = distances[i];
-    if (d > state.last_distance && d <= radius_bound) {
-      std::size_t end = i + 1;
-      while (end < count && end - i < kMostCompared && distances[end] == d) ++end;
-      if (end < count && distances[end] != d && !repeats_within(xs + i, ys + i, end - i)) {
-        state.last_distance = d;
-        held = {i, end - i};
-        i = end;
-        continue;
-      }
-    }
-    // In a large group the slots of pairs a little ahead are loaded while this one is judged.
-    if (state.equal_group.capacity() >= kPrefetchFrom && i + kPrefetchAhead < count) {
-      state.equal_group.prefetch({xs[i + kPrefetchAhead], ys[i + kPrefetchAhead]});
-    }
-    // A new distance within the radius empties the group: a held run is then past.
-    if (d > state.last_distance && d <= radius_bound) held.count = 0;
-    const PairFault fault = judge_pair(state, radius_bound, {xs[i], ys[i]}, d);
-    if (fault != PairFault::None) {
-      put_in_group(state, pairs, held);
-      output_stream.resume_at(pairs.ends[i]);
-      report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(i),
-                   {xs[i], ys[i]}, d);
-    }
-    ++i;
+  const std::size_t sound = kernels.cell_distances(state.grid, xs, ys, count, state.last_distance,
+                                                   radius_bound, distances);
+  // Those join the group in order, each at a new distance starting a new group.
+  alignas(32) static std::uint64_t keys[checker::PlainPairs::kRoom];
+  alignas(32) static std::uint32_t hashes[checker::PlainPairs::kRoom];
+  const SmallHash& hash = state.equal_group.small_hash();
+  kernels.group_keys(xs, ys, sound, hash.a, hash.b, keys, hashes);
+  const std::size_t added =
+      state.equal_group.insert_batch({keys, hashes, distances}, 0, sound, state.last_distance);
+  if (added < sound) {
+    output_stream.resume_at(pairs.ends[added]);
+    report_fault(state, PairFault::Repeated,
+                 std::int64_t{accepted} + static_cast<std::int64_t>(added), {xs[added], ys[added]},
+                 distances[added]);
+  }
+  if (sound < count) {
+    // Out of order or beyond the radius: the general way tells which.
+    const PairFault fault =
+        judge_pair(state, radius_bound, {xs[sound], ys[sound]}, distances[sound]);
+    output_stream.resume_at(pairs.ends[sound]);
+    report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(sound),
+                 {xs[sound], ys[sound]}, distances[sound]);
   }
   output_stream.resume_at(pairs.ends[count - 1]);
   return static_cast<std::int32_t>(count);
@@ -169,13 +140,13 @@ constexpr std::int32_t kFirstAsk = 8;
 constexpr auto kMostAsk = static_cast<std::int32_t>(checker::PlainPairs::kMostPairs);
 constexpr std::int32_t kWidestSpacing = 64;
 
-void check_pairs_fast(CheckState& state, std::int32_t radius_bound) {
+void check_pairs_fast(const KernelTable& kernels, CheckState& state, std::int32_t radius_bound) {
   std::int32_t pair = 0;
   std::int32_t ask = kFirstAsk;
   std::int32_t spacing = 1;  // pairs read the general way after a scan that took none
   while (pair < state.expected_count) {
     const std::int32_t asked = std::min(ask, state.expected_count - pair);
-    const std::int32_t taken = check_plain_pairs(state, radius_bound, asked, pair);
+    const std::int32_t taken = check_plain_pairs(kernels, state, radius_bound, asked, pair);
     pair += taken;
     if (taken == asked) {
       ask = std::min(ask * 2, kMostAsk);
@@ -193,21 +164,6 @@ void check_pairs_fast(CheckState& state, std::int32_t radius_bound) {
     for (; general > 0 && pair < state.expected_count; --general, ++pair) {
       check_next_pair(state, radius_bound, pair);
     }
-  }
-}
-#endif
-
-// The contestant's pairs: plain ones many at a time where the processor can, and any pair the
-// fast scan declines (or all of them, on the scalar path) the general way.
-void check_pairs(CheckState& state, std::int32_t radius_bound) {
-#if CHECKER_VECTOR_KERNELS
-  if (checker::scan_path() == checker::ScanPath::Vector) {
-    check_pairs_fast(state, radius_bound);
-    return;
-  }
-#endif
-  for (std::int32_t pair = 0; pair < state.expected_count; ++pair) {
-    check_next_pair(state, radius_bound, pair);
   }
 }
 
@@ -231,12 +187,14 @@ void run_cell_check() {
   const std::int32_t radius_bound = wrap_square(state.radius);
 
   // Repeats share a distance and, as distances never decrease, fall into the same group: earlier
-  // groups need not be kept. Its hash is keyed anew in every run, so no output prepared in advance
-  // can make its look-ups slow.
-  state.equal_group.start(checker::platform().random_key());
+  // groups need not be kept. Its hashes are keyed anew in every run, so no output prepared in
+  // advance can make its look-ups slow; the keys are drawn when a group first needs them.
+  state.equal_group.start([] { return checker::platform().random_key(); });
   state.last_distance = 0;
 
-  check_pairs(state, radius_bound);
+  // The contestant's pairs: plain ones many at a time through the kernels, and any pair the scan
+  // declines the general way.
+  check_pairs_fast(kernels(), state, radius_bound);
 
   const bool ended = output_stream.seek_end();
   record_fault(state, ended ? CheckFaultKind::None : CheckFaultKind::Trailing,

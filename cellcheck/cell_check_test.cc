@@ -10,6 +10,7 @@
 
 #include "cellcheck/cell_distance.h"
 #include "cellcheck/check_state.h"
+#include "cellcheck/kernels/kernel_table.h"
 #include "framework/protocols/result_file/start_check.h"
 #include "testing/check_cases.h"
 #include "testing/check_on_path.h"
@@ -27,41 +28,49 @@ using checker_test::result_file;
 using checker_test::verdict_name_utf8;
 
 // Every whole check of the shared table, in-process on the fake platform, with the files read in
-// one block and in blocks so small that every token meets a block's edge.
+// one block and in blocks so small that every token meets a block's edge, on every kernel table
+// and the general way.
 TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
+  std::vector<const KernelTable*> tables = checker_test::runnable_kernel_tables();
+  tables.push_back(&checker_test::general_way());
   for (const CheckCase& row : checker_test::whole_check_cases()) {
     for (const std::size_t per_read :
          {static_cast<std::size_t>(-1), std::size_t{1}, std::size_t{3}}) {
-      SCOPED_TRACE(testing::Message() << row.what << ", " << per_read << " bytes a read");
-      for (const bool named : {true, false}) {
-        FakePlatform fake;
-        fake.args = {"in.txt", "out.txt", "ans.txt"};
-        if (named) fake.args.push_back("res.txt");
-        fake.files["in.txt"] = {row.input, std::nullopt, per_read};
-        fake.files["out.txt"] = {row.output, std::nullopt, per_read};
-        fake.files["ans.txt"] = {row.answer, std::nullopt, per_read};
-        const int exit_code = exit_code_of([] {
-          checker::start_check();
-          run_cell_check();
-        });
-        if (named) {
-          EXPECT_EQ(exit_code, row.code == 4 ? 4 : 0);
-          EXPECT_EQ(fake.written["res.txt"], result_file(row.code, row.comment));
-          EXPECT_EQ(fake.console, "\n");
-        } else {
-          EXPECT_EQ(exit_code, row.code);
-          EXPECT_TRUE(fake.written.empty());
-          const std::string colour = row.code == 0 ? "[10]" : "[12]";
-          EXPECT_EQ(fake.console,
-                    colour + cp(verdict_name_utf8(row.code)) + "[7] " + cp(row.comment) + " \n");
+      for (const KernelTable* kernels : tables) {
+        SCOPED_TRACE(testing::Message()
+                     << row.what << ", " << per_read << " bytes a read, " << kernels->name);
+        use_kernels(*kernels);
+        for (const bool named : {true, false}) {
+          FakePlatform fake;
+          fake.args = {"in.txt", "out.txt", "ans.txt"};
+          if (named) fake.args.push_back("res.txt");
+          fake.files["in.txt"] = {row.input, std::nullopt, per_read};
+          fake.files["out.txt"] = {row.output, std::nullopt, per_read};
+          fake.files["ans.txt"] = {row.answer, std::nullopt, per_read};
+          const int exit_code = exit_code_of([] {
+            checker::start_check();
+            run_cell_check();
+          });
+          if (named) {
+            EXPECT_EQ(exit_code, row.code == 4 ? 4 : 0);
+            EXPECT_EQ(fake.written["res.txt"], result_file(row.code, row.comment));
+            EXPECT_EQ(fake.console, "\n");
+          } else {
+            EXPECT_EQ(exit_code, row.code);
+            EXPECT_TRUE(fake.written.empty());
+            const std::string colour = row.code == 0 ? "[10]" : "[12]";
+            EXPECT_EQ(fake.console,
+                      colour + cp(verdict_name_utf8(row.code)) + "[7] " + cp(row.comment) + " \n");
+          }
+          EXPECT_EQ(fake.tones.size(), row.code == 4 ? 1u : 0u);
         }
-        EXPECT_EQ(fake.tones.size(), row.code == 4 ? 1u : 0u);
       }
     }
   }
+  use_kernels(best_kernels());
 }
 
-// The check notes what went wrong as a value as it reports it, the same on both scan paths and
+// The check notes what went wrong as a value as it reports it, the same on every kernel table and
 // wherever block edges fall; a fault that a stream reports leaves the record empty.
 TEST(RunCellCheckTest, TheFaultIsRecordedAsAValue) {
   const std::string grid = "2 3 3 5 4\n";  // centre cell (4, 3); radius² 9
@@ -85,12 +94,11 @@ TEST(RunCellCheckTest, TheFaultIsRecordedAsAValue) {
   };
   for (const Case& row : cases) {
     for (const std::size_t per_read : {static_cast<std::size_t>(-1), std::size_t{1}}) {
-      for (const checker::ScanPath path : {checker::ScanPath::Vector, checker::ScanPath::Scalar}) {
+      for (const KernelTable* kernels : checker_test::runnable_kernel_tables()) {
         SCOPED_TRACE(testing::Message()
-                     << row.what << ", " << per_read << " bytes a read, "
-                     << (path == checker::ScanPath::Vector ? "vector" : "scalar"));
+                     << row.what << ", " << per_read << " bytes a read, " << kernels->name);
         const CheckFault fault =
-            checker_test::check_on_path(path, grid, row.output, row.answer, per_read).fault;
+            checker_test::check_with(*kernels, grid, row.output, row.answer, per_read).fault;
         EXPECT_EQ(static_cast<int>(fault.kind), static_cast<int>(row.fault.kind));
         EXPECT_EQ(fault.accepted, row.fault.accepted);
         EXPECT_EQ(fault.cell.x, row.fault.cell.x);
@@ -104,8 +112,8 @@ TEST(RunCellCheckTest, TheFaultIsRecordedAsAValue) {
 
 // A new run starts the check's record afresh: the fake platform begins every test with one.
 TEST(RunCellCheckTest, ANewRunForgetsTheLastOne) {
-  const checker_test::CheckEnd end = checker_test::check_on_path(
-      checker::ScanPath::Scalar, "1 1 10 0 0", "0 0 1 0 0 1 0 1", "4", 1);
+  const checker_test::CheckEnd end = checker_test::check_with(
+      cellcheck::scalar_kernels(), "1 1 10 0 0", "0 0 1 0 0 1 0 1", "4", 1);
   ASSERT_EQ(end.fault.kind, CheckFaultKind::Repeated);
   ASSERT_EQ(end.group_size, 2u);
   FakePlatform fake;
@@ -114,7 +122,7 @@ TEST(RunCellCheckTest, ANewRunForgetsTheLastOne) {
   EXPECT_EQ(check_state.expected_count, 0);
   EXPECT_EQ(check_state.radius, 0);
   EXPECT_EQ(check_state.equal_group.size(), 0u);
-  EXPECT_EQ(check_state.equal_group.capacity(), 0u);
+  EXPECT_FALSE(check_state.equal_group.in_large_table());
   EXPECT_EQ(check_state.grid.cell_width, 0);
 }
 
@@ -160,10 +168,10 @@ std::string text_of(const std::vector<std::pair<int, int>>& pairs, std::size_t o
   return text;
 }
 
-// The vectorised path ends every check exactly where the scalar one does: verdict, comment,
-// the byte the output stream stopped at, the last distance and the group, for faults at every
-// place of a batch and of a group, with reads of every size.
-TEST(RunCellCheckTest, BothScanPathsEndAlike) {
+// Every kernel table's batches end every check exactly where the general way does: verdict,
+// comment, the byte the output stream stopped at, the last distance and the group, for faults at
+// every place of a batch and of a group, with reads of every size.
+TEST(RunCellCheckTest, EveryKernelTableEndsAsTheGeneralWay) {
   const std::vector<std::pair<int, int>> pairs = cells_in_order();
   ASSERT_GT(pairs.size(), 600u);
   const std::string input = "3 2 40 1 2\n";
@@ -193,12 +201,14 @@ TEST(RunCellCheckTest, BothScanPathsEndAlike) {
     for (const std::size_t per_read :
          {static_cast<std::size_t>(-1), std::size_t{61}, std::size_t{4096}, std::size_t{1}}) {
       SCOPED_TRACE(testing::Message() << what << ", " << per_read << " bytes a read");
-      const checker_test::CheckEnd vector =
-          checker_test::check_on_path(checker::ScanPath::Vector, input, output, answer, per_read);
-      EXPECT_EQ(vector, checker_test::check_on_path(checker::ScanPath::Scalar, input, output,
-                                                    answer, per_read));
+      const checker_test::CheckEnd general =
+          checker_test::check_with(checker_test::general_way(), input, output, answer, per_read);
       if (what == "accepted") {
-        EXPECT_EQ(vector.result, result_file(0, ""));
+        EXPECT_EQ(general.result, result_file(0, ""));
+      }
+      for (const KernelTable* kernels : checker_test::runnable_kernel_tables()) {
+        EXPECT_EQ(checker_test::check_with(*kernels, input, output, answer, per_read), general)
+            << kernels->name;
       }
     }
   }

@@ -1,7 +1,9 @@
 // EqualGroup: the accepted pairs that share the current distance, a set with expected
-// constant-time look-up whatever pairs a contestant chooses (its hash is keyed anew in every run).
-// Its table holds 8-byte slots, at most 7 in 10 of them used, and grows in place: at most 23 bytes
-// a pair, just after it has doubled.
+// constant-time look-up whatever pairs a contestant chooses (its hashes are keyed anew in every
+// run, group_hash.h). A group of up to 256 pairs lives in a small table of 512 slots inside the
+// object, which a generation stamp empties at once; a larger one moves to a table of its own with
+// 8-byte slots, at most 7 in 10 of them used, grown in place: at most 23 bytes a pair, just after
+// it has doubled.
 #pragma once
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "cellcheck/cell_distance.h"
 #include "cellcheck/group_hash.h"
@@ -17,13 +20,18 @@ namespace cellcheck {
 
 class EqualGroup final {
  public:
+  // The most pairs the small table holds; one more moves the group to a large table.
+  static constexpr std::size_t kSmallMost = 256;
+  // The key that marks a free slot of the large table.
+  static constexpr std::uint64_t kEmptyKey = 0;
+
   EqualGroup() = default;
 
-  // Empties the group and keys its hash with `secret`; before the first start the group holds
-  // nothing and takes nothing.
-  void start(std::uint64_t secret);
+  // Empties the group. Its hashes are keyed from `source` when the first pair comes, and the large
+  // table's when the first group outgrows the small one, never before.
+  void start(KeySource source);
 
-  // Empties the group. Cheap for a small group; a large one gives its table back.
+  // Empties the group. At once for a small group; a large one gives its table back.
   void clear();
 
   // Adds `point`; false when it was already in the group. Running out of memory is reported as
@@ -32,40 +40,142 @@ class EqualGroup final {
 
   bool contains(CellPoint point) const;
 
-  // Starts loading the slot where a look-up of `point` begins: issued some pairs ahead in a
-  // large table, the look-up then finds its slot in the cache.
-  void prefetch(CellPoint point) const {
-    __builtin_prefetch(slots_.get() + home_of(group_key(point)));
-  }
-
-  std::size_t size() const { return in_table_ + (holds_empty_key_ ? 1 : 0); }
-  std::size_t capacity() const { return capacity_; }
-
- private:
-  struct Free {
-    void operator()(std::uint64_t* slots) const { std::free(slots); }
+  // A batch of pairs for insert_batch: pair i's key (group_key), its small-table hash
+  // (small_hash().of(pair)) and its distance.
+  struct Batch {
+    const std::uint64_t* keys;
+    const std::uint32_t* hashes;
+    const std::int32_t* distances;
   };
 
-  std::size_t home_of(std::uint64_t key) const {
-    return static_cast<std::size_t>(group_hash(key, secret_) >> shift_);
+  // The small table's hash, for a batch's hashes; keyed now if it was not yet.
+  const SmallHash& small_hash() {
+    if (!keyed_) draw_small_hash();
+    return small_hash_;
   }
-  void allocate_initial_table();
-  void grow();
 
-  // Open addressing with linear probing; a slot holding empty_key_ is free. empty_key_ is drawn
-  // from the secret, so no contestant can aim at it, and the one pair whose key it is anyway is
-  // held in holds_empty_key_.
-  std::unique_ptr<std::uint64_t, Free> slots_;
-  std::size_t capacity_ = 0;
+  // Adds the batch's pairs from `from` to `to`, in order, as insert would one by one, where `last`
+  // is the distance of the group so far: a pair at another distance first empties the group (the
+  // distances never decrease), and `last` follows. Returns the first i whose pair was already in
+  // the group, or `to`.
+  std::size_t insert_batch(const Batch& batch, std::size_t from, std::size_t to,
+                           std::int32_t& last);
+
+  // Whether the group is in a large table.
+  bool in_large_table() const { return static_cast<bool>(large_); }
+
+  std::size_t size() const {
+    return large_ ? in_large_ + (holds_empty_key_ ? 1 : 0) : small_count_;
+  }
+
+  // The slots of the large table once it holds `count` pairs (for a bench that aims at them).
+  static constexpr std::size_t large_slots_for(std::size_t count) {
+    std::size_t slots = kFirstLargeSlots;
+    while (count >= grow_point(slots)) slots *= 2;
+    return slots;
+  }
+
+ private:
+  static constexpr unsigned kSmallBits = 9;
+  static constexpr std::size_t kSmallSlots = std::size_t{1} << kSmallBits;
+  static constexpr std::size_t kFirstLargeSlots = 4 * kSmallMost;
+  // At most 7 in 10 slots used: probes stay a few slots long, and at 8 bytes a slot the table
+  // stays within 23 bytes a pair even just after it has doubled.
+  static constexpr std::size_t grow_point(std::size_t slots) { return slots / 10 * 7 + 1; }
+
+  struct SmallSlot {
+    std::uint64_t key = 0;
+    std::uint32_t stamp = 0;  // the slot is free unless this is the group's stamp
+  };
+  // The large table's slots, in memory for large tables (large_pages.h).
+  class LargeTable final {
+   public:
+    LargeTable() = default;
+    LargeTable(const LargeTable&) = delete;
+    LargeTable& operator=(const LargeTable&) = delete;
+    LargeTable(LargeTable&& other) noexcept { swap(other); }
+    LargeTable& operator=(LargeTable&& other) noexcept {
+      swap(other);
+      return *this;
+    }
+    ~LargeTable() { reset(); }
+    // `capacity` slots, all free; a shortage of memory is reported and ends the run.
+    void allocate(std::size_t capacity);
+    // Twice the slots, the old ones kept in the first half, the new ones free.
+    void double_keeping();
+    void reset();
+    std::uint64_t* get() const { return slots_; }
+    std::size_t capacity() const { return capacity_; }
+    explicit operator bool() const { return slots_ != nullptr; }
+
+   private:
+    void swap(LargeTable& other) noexcept {
+      std::swap(slots_, other.slots_);
+      std::swap(capacity_, other.capacity_);
+    }
+    std::uint64_t* slots_ = nullptr;
+    std::size_t capacity_ = 0;
+  };
+
+  void draw_small_hash() {
+    small_hash_.draw(source_);
+    keyed_ = true;
+  }
+  // Where and why a batch's insertion into one table stopped.
+  enum class BatchStop : std::uint8_t { End, Repeat, Full, NewGroup };
+  struct BatchEnd {
+    std::size_t at;
+    BatchStop why;
+  };
+  BatchEnd insert_small_batch(const Batch& batch, std::size_t from, std::size_t to,
+                              std::int32_t& last);
+  BatchEnd insert_large_batch(const Batch& batch, std::size_t from, std::size_t to,
+                              std::int32_t last);
+  bool insert_large(std::uint64_t key);
+  bool insert_large_key(std::uint64_t key, std::uint32_t hash);
+  bool move_to_large_table(std::uint64_t key);
+  void allocate_large_table(std::size_t slots);
+  void grow_large_table();
+  std::size_t large_home(std::uint64_t key) const {
+    return static_cast<std::size_t>((*tabulation_)(key) >> large_shift_);
+  }
+
+  KeySource source_ = nullptr;
+  bool keyed_ = false;
+
+  // The small table: open addressing with linear probing, every slot of another stamp free.
+  SmallHash small_hash_;
+  std::uint32_t stamp_ = 1;
+  std::uint32_t small_count_ = 0;
+  std::array<SmallSlot, kSmallSlots> small_{};
+
+  // The large table: open addressing with linear probing; a slot holding kEmptyKey is free, so
+  // that fresh memory, all zero, is a free table with no pass over it. The one pair whose key it
+  // is, (0, 0), is held in holds_empty_key_ instead: it costs no probe, so it is no key to aim at.
+  std::unique_ptr<TabulationHash> tabulation_;
+  LargeTable large_;
   std::size_t grow_at_ = 0;  // the table grows before it holds this many pairs
-  std::size_t in_table_ = 0;
-  unsigned shift_ = 64;  // 64 - log2(capacity): the hash's top bits pick the home slot
-  std::uint64_t secret_ = 0;
-  std::uint64_t empty_key_ = 0;
+  std::size_t in_large_ = 0;
+  unsigned large_shift_ = 32;  // 32 - log2(capacity): the hash's top bits pick the home slot
   bool holds_empty_key_ = false;
-  // Where the pairs of a group that fits the first table went, so that clearing it touches only
-  // their slots. A group that outgrows that table gives the whole table back when it ends.
-  std::array<std::uint16_t, 256> used_slots_{};
 };
+
+// Implementation details follow: insertion into the small table is the check's inner loop.
+
+inline bool EqualGroup::insert(CellPoint point) {
+  const std::uint64_t key = group_key(point);
+  if (large_) return insert_large(key);
+  if (!keyed_) draw_small_hash();
+  for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
+    SmallSlot& slot = small_[i];
+    if (slot.stamp != stamp_) {
+      if (small_count_ == kSmallMost) return move_to_large_table(key);
+      slot = {key, stamp_};
+      ++small_count_;
+      return true;
+    }
+    if (slot.key == key) return false;
+  }
+}
 
 }  // namespace cellcheck

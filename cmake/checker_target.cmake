@@ -1,5 +1,6 @@
 include(CheckCXXCompilerFlag)
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/program_link.cmake)
 
 # One warning set and one sanitizer switch for every target of the project. Warnings are errors
 # only where a preset asks for it (CMAKE_COMPILE_WARNING_AS_ERROR in the ci, sanitize and fuzz
@@ -88,6 +89,7 @@ endfunction()
 function(checker_program target)
   cmake_parse_arguments(ARG "INSTALL" "" "" ${ARGN})
   checker_options(${target})
+  checker_program_link(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   if(ARG_INSTALL)
     set(page ${PROJECT_SOURCE_DIR}/man/${target}.1)

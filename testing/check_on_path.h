@@ -1,18 +1,25 @@
-// The whole check run in-process on the fake platform over given file contents, on a chosen
-// scan path, with everything a reader of its verdict may look at afterwards: so that the scalar
-// and the vectorised path can be held against each other. For programs that link the check.
+// The whole check run in-process on the fake platform over given file contents, with a chosen
+// kernel table, and everything a reader of its verdict may look at afterwards: so that every
+// table's batches can be held against the general way, pair by pair. For programs that link the
+// check.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "cellcheck/cell_check.h"
 #include "cellcheck/check_state.h"
+#include "cellcheck/kernels/kernel_table.h"
 #include "framework/input/check_stream.h"
-#include "framework/kernels/scan_path.h"
+#include "framework/kernels/pair_scan.h"
+#include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/protocols/result_file/start_check.h"
+#include "framework/report/report.h"
 #include "testing/fake_platform.h"
 
 namespace checker_test {
@@ -28,10 +35,63 @@ struct CheckEnd {
   bool operator==(const CheckEnd&) const = default;
 };
 
-inline CheckEnd check_on_path(checker::ScanPath path, const std::string& input,
-                              const std::string& output, const std::string& answer,
-                              std::size_t per_read) {
-  checker::set_scan_path(path);
+// A mismatch shows as its fields, the bytes of the texts escaped.
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+inline void PrintTo(const CheckEnd& end, std::ostream* out) {
+  const auto escaped = [](const std::string& bytes) {
+    std::string text;
+    for (const char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 32 && byte < 127 && byte != '\\') {
+        text += c;
+      } else {
+        constexpr char kHex[] = "0123456789abcdef";
+        text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      }
+    }
+    return text;
+  };
+  *out << "{exit code " << end.exit_code << ", result \"" << escaped(end.result) << "\", console \""
+       << escaped(end.console) << "\", stopped at byte " << end.stopped << ", last distance "
+       << end.last_distance << ", group of " << end.group_size << ", fault of kind "
+       << static_cast<int>(end.fault.kind) << " after " << end.fault.accepted << " pairs}";
+}
+
+// A table whose scan takes no pair: the check then reads every pair the general way, one by one,
+// as the check is written without kernels. The reference the real tables are held against.
+inline std::size_t take_no_pair(std::span<const unsigned char> /*block*/, std::size_t /*at*/,
+                                std::size_t /*most*/, checker::PlainPairs& /*pairs*/) {
+  return 0;
+}
+inline const cellcheck::KernelTable& general_way() {
+  static constexpr cellcheck::KernelTable kGeneral{
+      "general way", take_no_pair, cellcheck::cell_distances_scalar, cellcheck::group_keys_scalar};
+  return kGeneral;
+}
+
+// The real tables this processor runs: the scalar one, and the AVX2 one where it runs.
+inline std::vector<const cellcheck::KernelTable*> runnable_kernel_tables() {
+  std::vector<const cellcheck::KernelTable*> tables = {&cellcheck::scalar_kernels()};
+  if (const cellcheck::KernelTable* avx2 = cellcheck::avx2_kernels()) tables.push_back(avx2);
+  return tables;
+}
+
+// Where the output stream stood when the check's report was delivered: the delivery closes it.
+inline std::uint64_t& stop_of_last_check() {
+  static std::uint64_t stopped = 0;
+  return stopped;
+}
+inline void deliver_noting_the_stop(const checker::Report& report) {
+  stop_of_last_check() = checker::output_stream.position();
+  checker::deliver_report(report);
+}
+
+inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::string& input,
+                           const std::string& output, const std::string& answer,
+                           std::size_t per_read) {
+  cellcheck::use_kernels(kernels);
+  const checker::ReportDelivery previous = checker::installed_delivery();
+  checker::install_delivery(deliver_noting_the_stop);
   CheckEnd end;
   {
     checker::FakePlatform fake;
@@ -45,12 +105,13 @@ inline CheckEnd check_on_path(checker::ScanPath path, const std::string& input,
     });
     end.result = fake.written["res"];
     end.console = fake.console;
-    end.stopped = checker::output_stream.position();
+    end.stopped = stop_of_last_check();
     end.last_distance = cellcheck::check_state.last_distance;
     end.group_size = cellcheck::check_state.equal_group.size();
     end.fault = cellcheck::check_state.fault;
   }
-  checker::set_scan_path(checker::ScanPath::Vector);
+  checker::install_delivery(previous);
+  cellcheck::use_kernels(cellcheck::best_kernels());
   return end;
 }
 

@@ -1,6 +1,7 @@
-// What the vectorised pair scan must take, read with the scalar block scan alone: pairs of
-// tokens scan_plain_decimal takes, up to the first token the fast scan declines on its own terms
-// as well (a leading zero, or a byte 26 as the ending byte).
+// What every pair scan must take, read with the checker's own token grammar and integer syntax
+// alone: pairs of decimal tokens (a minus sign or none, then digits), at most 16 bytes each and
+// in the 32-bit range, each ended by a blank inside the block, up to the first token that is any
+// other.
 #pragma once
 
 #include <cstddef>

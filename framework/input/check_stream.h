@@ -171,7 +171,10 @@ class CheckStream final {
   std::string path_;
   std::optional<FileIdentity> identity_;
   StreamRole role_ = StreamRole::InputFile;
-  alignas(64) std::array<unsigned char, kBlockSize> block_{};
+  // Not cleared: only the bytes a read filled are ever looked at, and the three streams are
+  // globals whose memory starts zeroed; a constructor that cleared it would write (and fault in)
+  // 384 KiB at every start.
+  alignas(64) std::array<unsigned char, kBlockSize> block_;
 };
 
 extern CheckStream input_stream;

@@ -1,6 +1,7 @@
-// The vectorised block scan: many pairs of plain decimals taken from a loaded block at once. It
-// reads exactly what scan_plain_decimal would read twice per pair, and stops before the first
-// pair that holds anything less plain, which the stream's general reader then takes.
+// The pair scan: many pairs of plain decimals taken from a loaded block at once. Each pair it
+// takes reads as two read_long would read it, and it stops before the first pair that holds
+// anything less plain, which the stream's general reader then takes. One scan per instruction set,
+// each the twin of the scalar one.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/kernels/scan_path.h"
+#include "framework/kernels/instruction_set.h"
 
 namespace checker {
 
@@ -17,22 +18,34 @@ namespace checker {
 struct PlainPairs {
   // Pairs per scan: enough to pay for a scan's set-up, few enough to stay in the nearest cache.
   static constexpr std::size_t kMostPairs = 256;
-  // Room past the last pair, so that 32 values load from any pair within the scan.
+  // Room past the last pair, for kernels that load and store several values at once.
   static constexpr std::size_t kRoom = kMostPairs + 32;
   alignas(32) std::array<std::int32_t, kRoom> firsts{};
   alignas(32) std::array<std::int32_t, kRoom> seconds{};
   std::array<std::uint32_t, kRoom> ends{};
 };
 
-#if CHECKER_VECTOR_KERNELS
+// The longest token a pair scan takes, its sign included.
+inline constexpr std::size_t kMostPlainBytes = 16;
+
 // From `at` (taken to follow a blank) on, the pairs of tokens, at most `most` (up to kMostPairs),
-// each token a minus sign or none, then one to nine decimal digits with no leading zero (a lone
-// 0 aside), ended by a blank (9, 10, 13 or 32) inside the block. Stops before the first pair
-// with any other token, byte 26, any other byte, or a token that meets the block's end. Returns
-// the number of pairs taken. Only for a processor where best_scan_path() is Vector.
-CHECKER_VECTOR_TARGET std::size_t scan_plain_pairs(std::span<const unsigned char> block,
-                                                   std::size_t at, std::size_t most,
-                                                   PlainPairs& pairs);
+// each token a minus sign or none, then decimal digits (leading zeros too), at most
+// kMostPlainBytes in all and of a value in -2147483648..2147483647, ended by a blank (9, 10, 13
+// or 32) inside the block. Stops before the first pair with any other token, byte 26, any other
+// byte, or a token that meets the block's end. Returns the number of pairs taken; what lies in
+// `pairs` past them is unspecified.
+using PairScan = std::size_t(std::span<const unsigned char> block, std::size_t at, std::size_t most,
+                             PlainPairs& pairs);
+
+// The scan a byte at a time, for every processor: the reference the others are held against.
+std::size_t scan_plain_pairs_scalar(std::span<const unsigned char> block, std::size_t at,
+                                    std::size_t most, PlainPairs& pairs);
+
+#if CHECKER_AVX2_KERNELS
+// The scan 64 bytes at a time; only where best_instruction_set() is Avx2.
+CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
+                                                      std::size_t at, std::size_t most,
+                                                      PlainPairs& pairs);
 #endif
 
 }  // namespace checker

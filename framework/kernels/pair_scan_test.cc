@@ -4,33 +4,26 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "framework/kernels/scan_path.h"
+#include "framework/kernels/instruction_set.h"
 #include "testing/plain_pairs_reference.h"
 #include "testing/report_bytes.h"
 
 namespace checker {
 namespace {
 
-TEST(ScanPathTest, SaysWhichPathTheVectorisedRunTakes) {
-  std::printf("scan path: %s\n", std::string(scan_path_description()).c_str());
-  if (CHECKER_VECTOR_KERNELS && best_scan_path() == ScanPath::Scalar) {
-    GTEST_SKIP() << "this processor lacks AVX2/BMI2: the vectorised run ran the scalar path";
+TEST(InstructionSetTest, SaysWhichKernelsTheTestsRun) {
+  std::printf("kernels: %s\n", std::string(instruction_set_description()).c_str());
+  if (CHECKER_AVX2_KERNELS && best_instruction_set() == InstructionSet::Scalar) {
+    GTEST_SKIP() << "this processor lacks AVX2/BMI2: only the scalar kernels ran";
   }
-  EXPECT_EQ(scan_path(), CHECKER_VECTOR_KERNELS ? ScanPath::Vector : ScanPath::Scalar);
+  EXPECT_EQ(best_instruction_set(),
+            CHECKER_AVX2_KERNELS ? InstructionSet::Avx2 : InstructionSet::Scalar);
 }
-
-TEST(ScanPathTest, CanBeForcedScalarAndBack) {
-  set_scan_path(ScanPath::Scalar);
-  EXPECT_EQ(scan_path(), ScanPath::Scalar);
-  set_scan_path(ScanPath::Vector);
-  EXPECT_EQ(scan_path(), best_scan_path());
-}
-
-#if CHECKER_VECTOR_KERNELS
 
 using checker_test::bytes_of;
 
@@ -39,11 +32,31 @@ struct Taken {
   std::int32_t y;
   std::uint32_t end;
   friend bool operator==(const Taken&, const Taken&) = default;
+  // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+  friend void PrintTo(const Taken& taken, std::ostream* out) {
+    *out << "(" << taken.x << ", " << taken.y << " ending at " << taken.end << ")";
+  }
 };
 
-std::vector<Taken> scan(const std::string& block, std::size_t at, std::size_t most = 1000) {
+struct NamedScan {
+  const char* name;
+  PairScan* scan;
+};
+
+// Every scan this processor can run: the scalar one, and the AVX2 one where it runs.
+std::vector<NamedScan> runnable_scans() {
+  std::vector<NamedScan> scans = {{"scalar", scan_plain_pairs_scalar}};
+#if CHECKER_AVX2_KERNELS
+  if (best_instruction_set() == InstructionSet::Avx2)
+    scans.push_back({"avx2", scan_plain_pairs_avx2});
+#endif
+  return scans;
+}
+
+std::vector<Taken> scan(PairScan* scan, const std::string& block, std::size_t at,
+                        std::size_t most = 1000) {
   PlainPairs pairs;
-  const std::size_t count = scan_plain_pairs(bytes_of(block), at, most, pairs);
+  const std::size_t count = scan(bytes_of(block), at, most, pairs);
   std::vector<Taken> taken;
   for (std::size_t i = 0; i < count; ++i) {
     taken.push_back({pairs.firsts[i], pairs.seconds[i], pairs.ends[i]});
@@ -59,22 +72,13 @@ std::vector<Taken> scan_reference(const std::string& text, std::size_t at, std::
   return taken;
 }
 
-class PairScanTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (best_scan_path() != ScanPath::Vector) {
-      GTEST_SKIP() << "this processor lacks AVX2/BMI2: the vectorised kernels cannot run";
-    }
-  }
-};
-
 struct PairCase {
   std::string block;
   std::size_t at;
   std::vector<Taken> pairs;
 };
 
-TEST_F(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
+TEST(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
   const std::vector<PairCase> cases = {
       {"1 2 ", 0, {{1, 2, 3}}},
       {"  -17\t42\r\n", 0, {{-17, 42, 8}}},
@@ -84,12 +88,23 @@ TEST_F(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
       {"1 2 3 4 5", 0, {{1, 2, 3}, {3, 4, 7}}},  // the third pair meets the block's end
       {"1 2 3", 0, {{1, 2, 3}}},                 // an odd token out
       {"1 2 3 4", 0, {{1, 2, 3}}},               // touching the end: declined
-      {"1 2 3 1000000000 ", 0, {{1, 2, 3}}},     // ten digits
-      {"1 2 3 04 ", 0, {{1, 2, 3}}},             // zero-padded
-      {"1 2 -05 4 ", 0, {{1, 2, 3}}},            // zero-padded after a minus
-      {"1 2 +3 4 ", 0, {{1, 2, 3}}},             // a plus sign
-      {"1 2 $F 4 ", 0, {{1, 2, 3}}},             // hexadecimal
-      {"1 2 3 4\x1a", 0, {{1, 2, 3}}},           // a byte 26 ends the data
+      {"1 2 3 1000000000 ", 0, {{1, 2, 3}, {3, 1000000000, 16}}},
+      {"04 -05 ", 0, {{4, -5, 6}}},  // zero-padded, also after a minus
+      {"000000000012 -00000000012 ", 0, {{12, -12, 25}}},
+      {"1000000000 2147483647 ", 0, {{1000000000, 2147483647, 21}}},  // ten digits
+      {"-2147483648 0 ", 0, {{-2147483647 - 1, 0, 13}}},
+      {"1 2 2147483648 0 ", 0, {{1, 2, 3}}},  // out of range
+      {"1 2 -2147483649 0 ", 0, {{1, 2, 3}}},
+      {"1 2 9999999999 0 ", 0, {{1, 2, 3}}},
+      {"1 2 99999999999 0 ", 0, {{1, 2, 3}}},  // a high half above 21 past the range
+      {"0000002147483647 -000002147483648 ", 0, {{2147483647, -2147483647 - 1, 33}}},  // 16 bytes
+      {"1 2 0000002147483648 0 ", 0, {{1, 2, 3}}},
+      {"1 2 00000000000000001 0 ", 0, {{1, 2, 3}}},  // 17 bytes
+      {"1 2 -0000000000000001 0 ", 0, {{1, 2, 3}}},
+      {"-000000000000001 0000000000000001 ", 0, {{-1, 1, 33}}},
+      {"1 2 +3 4 ", 0, {{1, 2, 3}}},    // a plus sign
+      {"1 2 $F 4 ", 0, {{1, 2, 3}}},    // hexadecimal
+      {"1 2 3 4\x1a", 0, {{1, 2, 3}}},  // a byte 26 ends the data
       {"1 2 3 4 \x1a", 0, {{1, 2, 3}, {3, 4, 7}}},
       {"1 2 3 - ", 0, {{1, 2, 3}}},   // a lone minus
       {"1 2 3 4- ", 0, {{1, 2, 3}}},  // a minus inside a token
@@ -101,42 +116,75 @@ TEST_F(PairScanTest, TakesPlainPairsAndStopsBeforeTheFirstOther) {
       {"", 0, {}},
   };
   for (const PairCase& c : cases) {
-    EXPECT_EQ(scan(c.block, c.at), c.pairs) << '"' << c.block << '"';
-    EXPECT_EQ(scan_reference(c.block, c.at, 1000), c.pairs) << '"' << c.block << '"';
+    SCOPED_TRACE('"' + c.block + '"');
+    EXPECT_EQ(scan_reference(c.block, c.at, 1000), c.pairs);
+    for (const NamedScan& entry : runnable_scans()) {
+      EXPECT_EQ(scan(entry.scan, c.block, c.at), c.pairs) << entry.name;
+    }
   }
 }
 
-TEST_F(PairScanTest, StopsAtTheCountAsked) {
-  EXPECT_EQ(scan("1 2 3 4 5 6 ", 0, 2), (std::vector<Taken>{{1, 2, 3}, {3, 4, 7}}));
-  EXPECT_EQ(scan("1 2 3 4 5 6 ", 0, 0), std::vector<Taken>{});
+TEST(PairScanTest, StopsAtTheCountAsked) {
+  for (const NamedScan& entry : runnable_scans()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(scan(entry.scan, "1 2 3 4 5 6 ", 0, 2), (std::vector<Taken>{{1, 2, 3}, {3, 4, 7}}));
+    EXPECT_EQ(scan(entry.scan, "1 2 3 4 5 6 ", 0, 0), std::vector<Taken>{});
+  }
 }
 
-// Tokens across every 64-byte edge of the classification, at every offset from the start, and
-// tokens near the block's end: the same pairs as the scalar reading.
-TEST_F(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
+// Tokens across every 64-byte edge of the AVX2 classification, at every offset from the start,
+// and tokens near the block's end: each scan takes the same pairs as its scalar twin and as the
+// reading with the stream's own block scan.
+TEST(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
   std::string lines;
   for (int i = 0; lines.size() < 3000; ++i) {
     lines += std::to_string(i * 7919 % 1000003 - 500000) + (i % 3 == 0 ? "\r\n" : " ");
     if (i % 5 == 0) lines += "\t ";
   }
-  for (std::size_t at = 0; at < 70; ++at) {
-    for (std::size_t size : {lines.size(), lines.size() - 1, std::size_t{130}, std::size_t{127}}) {
+  // Then tokens of every width a scan takes, zero-padded, of ten digits and at the range's
+  // edges; then those mixed with tokens one byte too long or out of range.
+  const std::string taken[] = {
+      "0000000000000007", "-000000000000007", "2147483647", "-2147483648",
+      "1073741824",       "000000000099",     "-0",         "-000002147483648",
+      "0000001000000000"};
+  for (int i = 0; lines.size() < 6000; ++i) {
+    lines += taken[i % 9] + (i % 4 == 0 ? "\n" : " ");
+    if (i % 7 == 0) lines += std::string(static_cast<std::size_t>(i % 23), ' ');
+  }
+  const std::string declined[] = {"00000000000000007", "2147483648", "-0000000000000007"};
+  for (int i = 0; lines.size() < 7000; ++i) {
+    lines += (i % 5 == 4 ? declined[i % 3] : taken[i % 9]) + (i % 4 == 0 ? "\n" : " ");
+  }
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < 70; ++at) starts.push_back(at);
+  for (std::size_t at = 2980; at < 3050; ++at) starts.push_back(at);
+  for (std::size_t at = 6000; at < 6070; ++at) starts.push_back(at);
+  for (const std::size_t at : starts) {
+    for (std::size_t size : {lines.size(), lines.size() - 1, std::size_t{130}, std::size_t{127},
+                             std::size_t{3130}, std::size_t{3127}, std::size_t{6130}}) {
+      if (size <= at) continue;
+      SCOPED_TRACE(testing::Message() << at << " " << size);
       const std::string block = lines.substr(0, size);
       const std::size_t most = PlainPairs::kMostPairs;
-      EXPECT_EQ(scan(block, at, most), scan_reference(block, at, most)) << at << " " << size;
+      const std::vector<Taken> scalar = scan(scan_plain_pairs_scalar, block, at, most);
+      EXPECT_EQ(scalar, scan_reference(block, at, most));
+      for (const NamedScan& entry : runnable_scans()) {
+        EXPECT_EQ(scan(entry.scan, block, at, most), scalar) << entry.name;
+      }
     }
   }
 }
 
-TEST_F(PairScanTest, TakesAtMostAScansWorthOfPairs) {
+TEST(PairScanTest, TakesAtMostAScansWorthOfPairs) {
   std::string block;
   for (int i = 0; i < 1000; ++i) block += "12 34\n";
-  const std::vector<Taken> taken = scan(block, 0);
-  ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
-  EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * 6 - 1);
+  for (const NamedScan& entry : runnable_scans()) {
+    SCOPED_TRACE(entry.name);
+    const std::vector<Taken> taken = scan(entry.scan, block, 0);
+    ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
+    EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * 6 - 1);
+  }
 }
-
-#endif
 
 }  // namespace
 }  // namespace checker

@@ -1,6 +1,7 @@
-// Fuzz target: the equal-distance group against a plain std::set of pairs. Any secret, any mix of
-// inserts, look-ups and clears, with small key sets that repeat, long progressions that grow the
-// table, and the one pair whose key marks free slots: both must agree at every step.
+// Fuzz target: the equal-distance group against a plain std::set of pairs. Any key, any mix of
+// inserts, look-ups and clears, with small key sets that repeat, long progressions that move a
+// group to the large table and grow it, and the one pair whose key marks the large table's free
+// slots: both must agree at every step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,13 +10,16 @@
 #include <utility>
 
 #include "cellcheck/equal_group.h"
-#include "cellcheck/group_hash.h"
 
 namespace {
 
 using cellcheck::CellPoint;
 
 [[noreturn]] void mismatch() { std::abort(); }
+
+// Every draw of a key gives the input's.
+std::uint64_t fuzz_key = 0;
+std::uint64_t draw_fuzz_key() { return fuzz_key; }
 
 CellPoint point_of(std::uint64_t key) {
   return {static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
@@ -29,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 8) return 0;
   std::uint64_t secret = 0;
   std::memcpy(&secret, data, sizeof secret);
-  const CellPoint marker = point_of(cellcheck::group_hash(~secret, secret));
+  fuzz_key = secret;
+  const CellPoint marker = point_of(cellcheck::EqualGroup::kEmptyKey);
 
   cellcheck::EqualGroup group;
-  group.start(secret);
+  group.start(draw_fuzz_key);
   std::set<std::pair<std::int32_t, std::int32_t>> reference;
   const auto insert = [&](CellPoint point) {
     if (group.insert(point) != reference.insert({point.x, point.y}).second) mismatch();

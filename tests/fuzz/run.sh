@@ -23,10 +23,13 @@ for target in "${targets[@]}"; do
   findings=build-fuzz/findings/$target
   mkdir -p "$corpus" "$findings"
   echo "== $target for ${seconds}s"
+  # A target's dictionary, where it has one, holds the token forms worth combining.
+  dictionary=()
+  [ -f "tests/fuzz/$target.dict" ] && dictionary=(-dict="tests/fuzz/$target.dict")
   # -fork keeps going after a finding only if told; here a finding stops the target and fails.
   if ! build-fuzz/modules/tests/fuzz/"$target" "$corpus" "tests/fuzz/corpus/$target" \
       -max_total_time="$seconds" -fork="$jobs" -artifact_prefix="$findings/" \
-      -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dictionary[@]}" \
       > "build-fuzz/$target.log" 2>&1; then
     status=1
     echo "$target found something:"

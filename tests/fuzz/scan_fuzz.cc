@@ -1,20 +1,19 @@
-// Fuzz target: the vectorised scan held against the scalar one, over any bytes and any block
-// split. (1) On each loaded block, the pair scan takes exactly the pairs the scalar block scan
-// reads up to the first pair it declines. (2) Walking a whole output, the vectorised stream and a
-// scalar twin over the same bytes give the same (x, y) values and stand at the same byte after
-// every pair. (3) The whole check gives the same verdict, comment, exit code and final state on
-// the scalar and on the vectorised path. On a processor without AVX2 only (3) runs, both ways
-// scalar.
-#include <algorithm>
+// Fuzz target: every kernel table held against the general way, over any bytes and any block
+// split. (1) On each loaded block, every table's pair scan takes exactly the pairs the stream's
+// own block scan reads up to the first pair the scans decline, and the AVX2 scan the same as its
+// scalar twin. (2) Walking a whole output, a stream read through a table's scan and a twin read
+// with read_long over the same bytes give the same (x, y) values and stand at the same byte after
+// every pair. (3) The whole check gives the same verdict, comment, exit code and final state
+// through every table as the general way, pair by pair.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cellcheck/kernels/kernel_table.h"
 #include "framework/input/check_stream.h"
 #include "framework/kernels/pair_scan.h"
-#include "framework/kernels/scan_path.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
 #include "testing/check_on_path.h"
 #include "testing/fake_platform.h"
@@ -22,16 +21,16 @@
 
 namespace {
 
+using cellcheck::KernelTable;
 using checker::FakePlatform;
-using checker::ScanPath;
 
 [[noreturn]] void mismatch() { std::abort(); }
 
-#if CHECKER_VECTOR_KERNELS
-// (1) and (2): the output stream scans with the kernel, the answer stream (its scalar twin over
+// (1) and (2): the output stream scans with the table's kernel, the answer stream (its twin over
 // the same bytes and reads) with read_long; after each declined pair both read one the general
 // way, until either ends.
-void walk_both(const std::string& output, std::size_t per_read, std::size_t most) {
+void walk_both(const KernelTable& kernels, const std::string& output, std::size_t per_read,
+               std::size_t most) {
   FakePlatform fake;
   fake.files["fast"] = {output, std::nullopt, per_read};
   fake.files["plain"] = {output, std::nullopt, per_read};
@@ -46,14 +45,19 @@ void walk_both(const std::string& output, std::size_t per_read, std::size_t most
     for (;;) {
       const checker::CheckStream::Unread unread = fast.unread();
       static checker::PlainPairs pairs;
-      const std::size_t count = checker::scan_plain_pairs(unread.block, unread.at, most, pairs);
+      static checker::PlainPairs scalar_pairs;
+      const std::size_t count = kernels.scan_plain_pairs(unread.block, unread.at, most, pairs);
       const std::vector<checker::ReferencePair> expected =
           checker::reference_plain_pairs(unread.block, unread.at, most);
       if (count != expected.size()) mismatch();
+      if (checker::scan_plain_pairs_scalar(unread.block, unread.at, most, scalar_pairs) != count) {
+        mismatch();
+      }
       in_plain_pair = true;  // a pair the kernel took must read without a fault
       for (std::size_t i = 0; i < count; ++i) {
         if (pairs.firsts[i] != expected[i].x || pairs.seconds[i] != expected[i].y ||
-            pairs.ends[i] != expected[i].end) {
+            pairs.ends[i] != expected[i].end || scalar_pairs.firsts[i] != pairs.firsts[i] ||
+            scalar_pairs.seconds[i] != pairs.seconds[i] || scalar_pairs.ends[i] != pairs.ends[i]) {
           mismatch();
         }
         const std::int32_t x = plain.read_long();
@@ -75,7 +79,6 @@ void walk_both(const std::string& output, std::size_t per_read, std::size_t most
   });
   if (in_plain_pair) mismatch();
 }
-#endif
 
 std::string decimal(int value) { return std::to_string(value); }
 
@@ -97,16 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string answer = decimal(data[6] * 4 + data[7] % 4) + "\n";
   const std::string output(reinterpret_cast<const char*>(data) + 8, size - 8);
 
-  if (checker::best_scan_path() == ScanPath::Vector) {
-#if CHECKER_VECTOR_KERNELS
-    walk_both(output, per_read,
-              data[7] % 4 == 0 ? checker::PlainPairs::kMostPairs : std::size_t{data[7]} % 37 + 1);
-#endif
-  }
-  using checker_test::check_on_path;
-  if (!(check_on_path(ScanPath::Scalar, input, output, answer, per_read) ==
-        check_on_path(ScanPath::Vector, input, output, answer, per_read))) {
-    mismatch();
+  const std::size_t most =
+      data[7] % 4 == 0 ? checker::PlainPairs::kMostPairs : std::size_t{data[7]} % 37 + 1;
+  const checker_test::CheckEnd general =
+      checker_test::check_with(checker_test::general_way(), input, output, answer, per_read);
+  for (const KernelTable* kernels : checker_test::runnable_kernel_tables()) {
+    walk_both(*kernels, output, per_read, most);
+    if (!(checker_test::check_with(*kernels, input, output, answer, per_read) == general)) {
+      mismatch();
+    }
   }
   return 0;
 }

@@ -1,11 +1,11 @@
-// The vectorised pair scan, in two passes over a stretch of the block: first every 64 bytes are
+// The AVX2 pair scan, in two passes over a stretch of the block: first every 64 bytes are
 // classified into bit masks (blank, digit, minus) and the ends of tokens flattened into offsets;
 // then, four pairs at a time, the 16 bytes before each token's end are loaded with the token
-// right-aligned in them, its start found from the last blank among them, and its digits
+// right-aligned in them, its digits found as those after the last byte that is none, and
 // converted by multiply-adds, eight tokens at once.
 #include "framework/kernels/pair_scan.h"
 
-#if CHECKER_VECTOR_KERNELS
+#if CHECKER_AVX2_KERNELS
 
 #include <immintrin.h>
 
@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 
+#include "framework/text/char_set.h"
 #include "framework/text/token_scan.h"
 
 namespace checker {
@@ -23,12 +24,13 @@ constexpr std::size_t kChunk = 64;
 // that flattening may write past its last.
 constexpr std::size_t kMostTokens = 2 * PlainPairs::kMostPairs;
 constexpr std::size_t kEndRoom = kMostTokens + kChunk + 8;
-// The bytes loaded before a token's end: enough for the longest plain token and its sign.
-constexpr std::uint32_t kWindow = 16;
+// The bytes loaded before a token's end: the longest plain token.
+constexpr std::uint32_t kWindow = kMostPlainBytes;
+static_assert(kWindow == 16, "a token's window is one 128-bit lane");
 
 using TokenEnds = std::array<std::uint32_t, kEndRoom>;
 
-CHECKER_VECTOR_TARGET inline std::uint64_t bits_of(__m256i low, __m256i high) {
+CHECKER_AVX2_TARGET inline std::uint64_t bits_of(__m256i low, __m256i high) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
          (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
 }
@@ -50,18 +52,18 @@ static_assert(spells_blank_set([](unsigned char byte) {
               }),
               "the vector lookup finds exactly the grammar's blanks");
 
-CHECKER_VECTOR_TARGET inline __m256i blank_bytes(__m256i bytes) {
+CHECKER_AVX2_TARGET inline __m256i blank_bytes(__m256i bytes) {
   const __m256i table =
       _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlankByLowNibble.data()));
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
 }
 
-CHECKER_VECTOR_TARGET inline __m256i digit_bytes(__m256i bytes) {
+CHECKER_AVX2_TARGET inline __m256i digit_bytes(__m256i bytes) {
   const __m256i shifted = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
   return _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(9)), shifted);
 }
 
-CHECKER_VECTOR_TARGET inline ChunkMasks classify(const unsigned char* chunk) {
+CHECKER_AVX2_TARGET inline ChunkMasks classify(const unsigned char* chunk) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
   const __m256i minus = _mm256_set1_epi8('-');
@@ -86,25 +88,46 @@ alignas(64) constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOffsets =
 // The offsets of the set bits, a byte of the mask at a time: a table gives a byte's offsets,
 // eight are written whatever its count, and the count moves on by its population. No branch
 // depends on the bits.
-CHECKER_VECTOR_TARGET inline std::size_t flatten(std::uint64_t bits, std::uint32_t base,
-                                                 std::uint32_t* out, std::size_t count) {
+CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::uint32_t base,
+                                                     std::uint32_t* out, std::size_t count) {
+  alignas(8) unsigned char bytes[8];
+  std::memcpy(bytes, &bits, 8);
+  __m256i offset = _mm256_set1_epi32(static_cast<int>(base));
+#pragma GCC unroll 8
   for (unsigned byte = 0; byte < 8; ++byte) {
-    const auto value = static_cast<std::uint8_t>(bits >> (8 * byte));
     const __m256i offsets = _mm256_cvtepu8_epi32(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitOffsets[value].data())));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(out + count),
-        _mm256_add_epi32(offsets, _mm256_set1_epi32(static_cast<int>(base + 8 * byte))));
-    count += static_cast<std::size_t>(_mm_popcnt_u32(value));
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitOffsets[bytes[byte]].data())));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_add_epi32(offsets, offset));
+    offset = _mm256_add_epi32(offset, _mm256_set1_epi32(8));
+    count += static_cast<std::size_t>(_mm_popcnt_u32(bytes[byte]));
   }
   return count;
 }
 
+// The same a bit at a time, for masks of few bits (outputs of long runs of blanks): eight
+// written whatever the count, then the rest.
+CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::uint32_t base,
+                                                      std::uint32_t* out, std::size_t count) {
+  const auto total = static_cast<std::size_t>(_mm_popcnt_u64(bits));
+  std::uint32_t* const at = out + count;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < 8; ++i) {
+    at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+    bits = _blsr_u64(bits);
+  }
+  for (std::size_t i = 8; i < total; ++i) {
+    at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+    bits = _blsr_u64(bits);
+  }
+  return count + total;
+}
+
 // The first pass: the offsets of the blanks that end tokens from `at` on, up to the first byte
-// that is no blank, digit or minus, or a minus inside a token. Returns how many it found.
-CHECKER_VECTOR_TARGET std::size_t find_token_ends(std::span<const unsigned char> block,
-                                                  std::size_t at, std::size_t wanted,
-                                                  TokenEnds& ends) {
+// that is no blank, digit or minus, or a minus inside a token. Returns how many it found. Every
+// byte from `at` to the last end found is thus a blank, a digit, or a minus that starts a token.
+CHECKER_AVX2_TARGET std::size_t find_token_ends(std::span<const unsigned char> block,
+                                                std::size_t at, std::size_t wanted,
+                                                TokenEnds& ends) {
   std::size_t found = 0;
   std::uint64_t after_token = 0;  // 1 when the byte before the chunk was a token's
   for (std::size_t base = at; base < block.size() && found < wanted; base += kChunk) {
@@ -127,101 +150,102 @@ CHECKER_VECTOR_TARGET std::size_t find_token_ends(std::span<const unsigned char>
     const std::uint64_t odd = ~(masks.blank | masks.digit | masks.minus) | (masks.minus & ~starts);
     // Everything from an odd byte on is left to the general reader.
     if (odd != 0) end_bits &= _blsmsk_u64(odd) >> 1;
-    found = flatten(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
+    // Outputs of short tokens end many a chunk, those with long runs of blanks few.
+    if (_mm_popcnt_u64(end_bits) > 8) {
+      found = flatten_dense(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
+    } else if (end_bits != 0) {
+      found = flatten_sparse(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
+    }
     if (odd != 0 || last) break;
   }
   return found;
 }
 
-// The smallest magnitude of each digit count without a leading zero (a lone 0 is plain).
-constexpr std::uint32_t kLeastOfCount[10] = {0,     0,      10,      100,      1000,
-                                             10000, 100000, 1000000, 10000000, 100000000};
-
-// Checks a token by its length, sign and magnitude, and gives its value: one to nine digits,
-// and no leading zero, which shows as a magnitude below the least of its digit count.
-inline bool plain_value(std::uint32_t length, bool negative, std::uint32_t magnitude,
-                        std::int32_t& value) {
-  const std::uint32_t count = length - (negative ? 1u : 0u);
-  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-  return count - 1 < 9 && magnitude >= kLeastOfCount[count];
-}
-
-CHECKER_VECTOR_TARGET inline __m128i load16(const unsigned char* at) {
+CHECKER_AVX2_TARGET inline __m128i load16(const unsigned char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// Two tokens, one per 128-bit lane, from the 16 bytes before each one's end: their magnitudes
-// as [high 8 digits times 10^8, low 8 digits, 0, 0] in 32-bit lanes 0-3 and 4-7, their signs
-// (1 in the 64-bit half that holds a minus), the bits of their bytes (bits 0-15 the first, 16-31
-// the second) and of their minus signs, and `odd`, not 0 when either is no plain token. A
-// token's bytes are those after the last blank; with none, it is 16 bytes or longer.
+// Two tokens, one per 128-bit lane, from the 16 bytes before each one's end. A token's digits
+// are the bytes after the last one that is no digit (its sign or the blank before it: the first
+// pass left nothing else there); with none, all 16 bytes are digits. Their magnitudes come as
+// [high 8 digits, low 8 digits, the same again] in 32-bit lanes 0-3 and 4-7; `signs` holds, per
+// 64-bit half, how many of its bytes are the minus sign of its token; `past` has a bit per byte
+// (bits 0-15 the first token, 16-31 the second) for the bytes at or before the last non-digit.
 struct TwinTokens {
-  __m256i halves;
+  __m256i eights;
   __m256i signs;
-  std::uint32_t token_bits;
-  std::uint32_t minus_bits;
-  std::uint32_t odd;
+  std::uint32_t past;
 };
 
-CHECKER_VECTOR_TARGET inline TwinTokens twin_tokens(const unsigned char* block, std::uint32_t end0,
-                                                    std::uint32_t end1) {
+CHECKER_AVX2_TARGET inline TwinTokens twin_tokens(const unsigned char* block, std::uint32_t end0,
+                                                  std::uint32_t end1) {
   const __m256i bytes =
       _mm256_set_m128i(load16(block + end1 - kWindow), load16(block + end0 - kWindow));
-  // Each blank smeared toward the lane's start: what is left after the last blank is the token.
-  __m256i past = blank_bytes(bytes);
-  past = _mm256_or_si256(past, _mm256_srli_si256(past, 1));
+  const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+  // Blanks and the minus lie below '0': negative after the subtraction, unlike any digit. Bytes
+  // before the blank that starts a token may be anything, and do not matter.
+  const __m256i not_digit = _mm256_cmpgt_epi8(_mm256_setzero_si256(), values);
+  // Each non-digit smeared toward the lane's start: what is left after the last one is digits.
+  __m256i past = _mm256_or_si256(not_digit, _mm256_srli_si256(not_digit, 1));
   past = _mm256_or_si256(past, _mm256_srli_si256(past, 2));
   past = _mm256_or_si256(past, _mm256_srli_si256(past, 4));
   past = _mm256_or_si256(past, _mm256_srli_si256(past, 8));
-  const __m256i minus = _mm256_andnot_si256(past, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')));
-  const __m256i not_digit = _mm256_or_si256(past, minus);
-  const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-  const __m256i digits = _mm256_andnot_si256(not_digit, values);
-  // A leading zero: a 0 after the token's start or its sign, with a digit after it.
-  const __m256i zero =
-      _mm256_andnot_si256(not_digit, _mm256_cmpeq_epi8(values, _mm256_setzero_si256()));
-  const __m256i digit = _mm256_xor_si256(not_digit, _mm256_set1_epi8(-1));
-  const __m256i leading_zero = _mm256_and_si256(
-      _mm256_srli_si256(digit, 1), _mm256_and_si256(zero, _mm256_slli_si256(not_digit, 1)));
+  const __m256i last_not_digit = _mm256_andnot_si256(_mm256_srli_si256(past, 1), not_digit);
+  const __m256i sign =
+      _mm256_and_si256(last_not_digit, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')));
+  const __m256i digits = _mm256_andnot_si256(past, values);
   // Neighbours joined by multiply-adds: 2, 4, then 8 digits a lane.
   const __m256i twos = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
   const __m256i fours = _mm256_madd_epi16(twos, _mm256_set1_epi32(0x00010064));
   const __m256i eights =
       _mm256_madd_epi16(_mm256_packus_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
-  const auto digit_bits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(not_digit));
-  // Ten digits or more reach byte 6; a token with no digit has none in byte 15.
-  constexpr std::uint32_t kTenthDigit = (1u << 6) | (1u << 22);
-  constexpr std::uint32_t kLastByte = (1u << 15) | (1u << 31);
-  return {_mm256_mullo_epi32(eights, _mm256_setr_epi32(100000000, 1, 0, 0, 100000000, 1, 0, 0)),
-          _mm256_sad_epu8(_mm256_and_si256(minus, _mm256_set1_epi8(1)), _mm256_setzero_si256()),
-          ~static_cast<std::uint32_t>(_mm256_movemask_epi8(past)),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(minus)),
-          (digit_bits & kTenthDigit) | (~digit_bits & kLastByte) |
-              static_cast<std::uint32_t>(_mm256_movemask_epi8(leading_zero))};
-}
-
-CHECKER_VECTOR_TARGET inline std::uint32_t popcount16(std::uint32_t bits) {
-  return static_cast<std::uint32_t>(_mm_popcnt_u32(bits));
+  return {eights,
+          _mm256_sad_epu8(_mm256_and_si256(sign, _mm256_set1_epi8(1)), _mm256_setzero_si256()),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(past))};
 }
 
 // The second pass over four pairs at once: their magnitudes and signs joined into one vector
 // of the four first values and the four second ones. False, with nothing stored, when any of
-// them is no plain token.
-CHECKER_VECTOR_TARGET inline bool four_pairs(const unsigned char* block, const std::uint32_t* ends,
-                                             std::size_t pair, PlainPairs& pairs) {
+// them is no plain token here: sixteen digits or none, or a value out of range (those of
+// sixteen digits are then left to one_pair).
+CHECKER_AVX2_TARGET inline bool four_pairs(const unsigned char* block, const std::uint32_t* ends,
+                                           std::size_t pair, PlainPairs& pairs) {
   TwinTokens twins[4];
-  std::uint32_t odd = 0;
+  std::uint32_t past = 0xFFFFFFFFu;
+  std::uint32_t digit_last = 0xFFFFFFFFu;
+  // A high half of eight digits above 21 is past the range whatever the low half.
+  const __m256i most_high =
+      _mm256_setr_epi32(21, 0x7FFFFFFF, 21, 0x7FFFFFFF, 21, 0x7FFFFFFF, 21, 0x7FFFFFFF);
+  __m256i too_high = _mm256_setzero_si256();
   for (std::size_t i = 0; i < 4; ++i) {
     twins[i] = twin_tokens(block, ends[2 * i], ends[2 * i + 1]);
-    odd |= twins[i].odd;
+    past &= twins[i].past;
+    digit_last &= ~twins[i].past;
+    too_high = _mm256_or_si256(too_high, _mm256_cmpgt_epi32(twins[i].eights, most_high));
   }
-  if (odd != 0) return false;
-  // Lane 0 holds the first values of the four pairs, lane 1 the second.
-  const __m256i magnitudes = _mm256_hadd_epi32(_mm256_hadd_epi32(twins[0].halves, twins[1].halves),
-                                               _mm256_hadd_epi32(twins[2].halves, twins[3].halves));
+  // Each token's first window byte is past its digits (at most 15), its last is a digit (one
+  // at least).
+  constexpr std::uint32_t kFirstBytes = (1u << 0) | (1u << 16);
+  constexpr std::uint32_t kLastBytes = (1u << 15) | (1u << 31);
+  if ((past & kFirstBytes) != kFirstBytes || (digit_last & kLastBytes) != kLastBytes ||
+      _mm256_testz_si256(too_high, too_high) == 0) {
+    return false;
+  }
+  // [high * 10^8 + low] of each token, then lane 0 holds the first values of the four pairs,
+  // lane 1 the second.
+  const __m256i scale = _mm256_setr_epi32(100000000, 1, 0, 0, 100000000, 1, 0, 0);
+  const __m256i magnitudes =
+      _mm256_hadd_epi32(_mm256_hadd_epi32(_mm256_mullo_epi32(twins[0].eights, scale),
+                                          _mm256_mullo_epi32(twins[1].eights, scale)),
+                        _mm256_hadd_epi32(_mm256_mullo_epi32(twins[2].eights, scale),
+                                          _mm256_mullo_epi32(twins[3].eights, scale)));
   const __m256i negative = _mm256_sub_epi32(
       _mm256_setzero_si256(), _mm256_hadd_epi32(_mm256_hadd_epi32(twins[0].signs, twins[1].signs),
                                                 _mm256_hadd_epi32(twins[2].signs, twins[3].signs)));
+  // In range: the magnitude at most 2147483647, or 2147483648 after a minus sign.
+  const __m256i limit = _mm256_sub_epi32(_mm256_set1_epi32(0x7FFFFFFF), negative);
+  const __m256i in_range = _mm256_cmpeq_epi32(_mm256_max_epu32(magnitudes, limit), limit);
+  if (_mm256_movemask_epi8(in_range) != -1) return false;
   const __m256i values = _mm256_sub_epi32(_mm256_xor_si256(magnitudes, negative), negative);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs.firsts.data() + pair),
                    _mm256_castsi256_si128(values));
@@ -235,63 +259,149 @@ CHECKER_VECTOR_TARGET inline bool four_pairs(const unsigned char* block, const s
   return true;
 }
 
-CHECKER_VECTOR_TARGET inline bool one_pair(const unsigned char* block, const std::uint32_t* ends,
-                                           std::size_t pair, PlainPairs& pairs) {
-  const TwinTokens twin = twin_tokens(block, ends[0], ends[1]);
-  const __m256i joined = _mm256_hadd_epi32(twin.halves, twin.halves);
-  pairs.ends[pair] = ends[1];
-  // Both always, so that the compiler needs no branch between them.
-  const bool first_plain =
-      plain_value(popcount16(twin.token_bits & 0xFFFFu), (twin.minus_bits & 0xFFFFu) != 0,
-                  static_cast<std::uint32_t>(_mm256_extract_epi32(joined, 0)), pairs.firsts[pair]);
-  const bool second_plain =
-      plain_value(popcount16(twin.token_bits >> 16), (twin.minus_bits >> 16) != 0,
-                  static_cast<std::uint32_t>(_mm256_extract_epi32(joined, 4)), pairs.seconds[pair]);
-  return first_plain && second_plain;
+// Four tokens of at most seven digits (and a sign), one per 64-bit lane, from the 8 bytes before
+// each one's end: as twin_tokens, with twice the tokens a vector. Their values (signed) come as
+// [t0, t1, t0, t1 | t2, t3, t2, t3] in 32-bit lanes; `past` as in twin_tokens, a bit per byte.
+struct QuadTokens {
+  __m256i values;
+  std::uint32_t past;
+};
+
+CHECKER_AVX2_TARGET inline std::uint64_t load8(const unsigned char* at) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
 }
 
-// The blanks as near_start_value spells them, a comparison each.
-constexpr bool is_spelled_blank(unsigned char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+CHECKER_AVX2_TARGET inline QuadTokens quad_tokens(const unsigned char* block,
+                                                  const std::uint32_t* ends) {
+  constexpr std::uint32_t kShort = 8;
+  const __m256i bytes = _mm256_set_epi64x(static_cast<long long>(load8(block + ends[3] - kShort)),
+                                          static_cast<long long>(load8(block + ends[2] - kShort)),
+                                          static_cast<long long>(load8(block + ends[1] - kShort)),
+                                          static_cast<long long>(load8(block + ends[0] - kShort)));
+  const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+  const __m256i not_digit = _mm256_cmpgt_epi8(_mm256_setzero_si256(), values);
+  __m256i past = _mm256_or_si256(not_digit, _mm256_srli_epi64(not_digit, 8));
+  past = _mm256_or_si256(past, _mm256_srli_epi64(past, 16));
+  past = _mm256_or_si256(past, _mm256_srli_epi64(past, 32));
+  const __m256i last_not_digit = _mm256_andnot_si256(_mm256_srli_epi64(past, 8), not_digit);
+  const __m256i sign =
+      _mm256_and_si256(last_not_digit, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')));
+  const __m256i digits = _mm256_andnot_si256(past, values);
+  const __m256i twos = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
+  const __m256i fours = _mm256_madd_epi16(twos, _mm256_set1_epi32(0x00010064));
+  const __m256i magnitudes =
+      _mm256_madd_epi16(_mm256_packus_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
+  // Per 64-bit lane, 1 for a minus sign; then in the magnitudes' order, and as 0 or -1.
+  const __m256i signs =
+      _mm256_sad_epu8(_mm256_and_si256(sign, _mm256_set1_epi8(1)), _mm256_setzero_si256());
+  const __m256i negative = _mm256_sub_epi32(_mm256_setzero_si256(),
+                                            _mm256_shuffle_epi32(signs, _MM_SHUFFLE(2, 0, 2, 0)));
+  return {_mm256_sub_epi32(_mm256_xor_si256(magnitudes, negative), negative),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(past))};
 }
-static_assert(spells_blank_set(is_spelled_blank), "near_start_value stops at the grammar's blanks");
 
-// A token that ends within 16 bytes of where the scan began, whose window would reach before
-// it: read byte by byte, no further back than `at`.
-inline bool near_start_value(const unsigned char* block, std::size_t at, std::uint32_t end,
-                             std::int32_t& value) {
+// Four pairs of short tokens at once, as four_pairs. False, with nothing stored, when any token
+// has eight digits or more (the window shows no byte before its digits) or none.
+CHECKER_AVX2_TARGET inline bool four_short_pairs(const unsigned char* block,
+                                                 const std::uint32_t* ends, std::size_t pair,
+                                                 PlainPairs& pairs) {
+  const QuadTokens low = quad_tokens(block, ends);
+  const QuadTokens high = quad_tokens(block, ends + 4);
+  // Each window's first byte is past its digits, its last byte a digit.
+  constexpr std::uint32_t kFirstBytes = 0x01010101u;
+  constexpr std::uint32_t kLastBytes = 0x80808080u;
+  const std::uint32_t past = low.past & high.past;
+  const std::uint32_t digit_last = ~low.past & ~high.past;
+  if ((past & kFirstBytes) != kFirstBytes || (digit_last & kLastBytes) != kLastBytes) return false;
+  // [x0, y0, x0, y0 | x1, y1, ...] and [x2, y2, ... | x3, y3, ...] to [x0, x1, x2, x3], [y0..y3].
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+  const __m256i first_half = _mm256_permutevar8x32_epi32(low.values, order);
+  const __m256i second_half = _mm256_permutevar8x32_epi32(high.values, order);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs.firsts.data() + pair),
+                   _mm256_castsi256_si128(_mm256_unpacklo_epi64(first_half, second_half)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs.seconds.data() + pair),
+                   _mm256_castsi256_si128(_mm256_unpackhi_epi64(first_half, second_half)));
+  const __m256i all_ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends));
+  const __m256i second_ends =
+      _mm256_permutevar8x32_epi32(all_ends, _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs.ends.data() + pair),
+                   _mm256_castsi256_si128(second_ends));
+  return true;
+}
+
+// One token that `end` ends, read byte by byte, no further back than `at`: after the first pass
+// its bytes are digits and perhaps a leading minus. False when it is longer than a plain token,
+// has no digit, or is out of range.
+inline bool token_value(const unsigned char* block, std::size_t at, std::uint32_t end,
+                        std::int32_t& value) {
   std::uint32_t start = end;
-  while (start > at && end - start < kWindow && !is_spelled_blank(block[start - 1])) --start;
+  while (start > at && end - start <= kWindow && !blank_set.contains(block[start - 1])) --start;
+  if (end - start > kWindow) return false;
   const bool negative = block[start] == '-';
-  std::uint32_t magnitude = 0;
-  for (std::uint32_t i = start + (negative ? 1u : 0u); i < end; ++i) {
-    magnitude = magnitude * 10 + (block[i] - std::uint32_t{'0'});
-  }
-  return plain_value(end - start, negative, magnitude, value);
+  const std::uint32_t digits = start + (negative ? 1u : 0u);
+  if (digits == end) return false;
+  std::uint64_t magnitude = 0;
+  for (std::uint32_t i = digits; i < end; ++i) magnitude = magnitude * 10 + (block[i] - 48u);
+  if (magnitude > std::uint64_t{2147483647} + (negative ? 1 : 0)) return false;
+  const auto low = static_cast<std::uint32_t>(magnitude);
+  value = static_cast<std::int32_t>(negative ? 0u - low : low);
+  return true;
+}
+
+inline bool one_pair(const unsigned char* block, std::size_t at, const std::uint32_t* ends,
+                     std::size_t pair, PlainPairs& pairs) {
+  pairs.ends[pair] = ends[1];
+  return token_value(block, at, ends[0], pairs.firsts[pair]) &&
+         token_value(block, at, ends[1], pairs.seconds[pair]);
 }
 
 }  // namespace
 
-CHECKER_VECTOR_TARGET std::size_t scan_plain_pairs(std::span<const unsigned char> block,
-                                                   std::size_t at, std::size_t most,
-                                                   PlainPairs& pairs) {
+CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
+                                                      std::size_t at, std::size_t most,
+                                                      PlainPairs& pairs) {
   most = std::min(most, PlainPairs::kMostPairs);
   TokenEnds ends;
   const std::size_t count = std::min(find_token_ends(block, at, 2 * most, ends) / 2, most);
   const unsigned char* const bytes = block.data();
   std::size_t pair = 0;
-  for (; pair < count && ends[2 * pair] < at + kWindow; ++pair) {
-    pairs.ends[pair] = ends[2 * pair + 1];
-    if (!near_start_value(bytes, at, ends[2 * pair], pairs.firsts[pair]) ||
-        !near_start_value(bytes, at, ends[2 * pair + 1], pairs.seconds[pair])) {
-      return pair;
+  // A window may reach back past `at` when the byte there is a blank, the last byte before any
+  // digit of a token after it; otherwise (at a block's start) tokens whose window would reach back
+  // past it are read byte by byte.
+  if (at < kWindow || !blank_set.contains(bytes[at])) {
+    for (; pair < count && ends[2 * pair] <= at + kWindow; ++pair) {
+      if (!one_pair(bytes, at, ends.data() + 2 * pair, pair, pairs)) return pair;
     }
   }
-  for (; pair + 4 <= count; pair += 4) {
-    if (!four_pairs(bytes, ends.data() + 2 * pair, pair, pairs)) break;
+  // The last pairs, fewer than four, are taken four at a time too: the last pair's ends repeat
+  // after them (the array has room), and only the pairs there are count.
+  for (std::size_t extra = 2 * count; extra < 2 * count + 8 && count > pair; extra += 2) {
+    ends[extra] = ends[2 * count - 2];
+    ends[extra + 1] = ends[2 * count - 1];
   }
-  for (; pair < count; ++pair) {
-    if (!one_pair(bytes, ends.data() + 2 * pair, pair, pairs)) return pair;
+  // Outputs of short numbers take the short path, others the long one; each group tries first
+  // the one the group before it took.
+  bool short_first = true;
+  for (; pair < count; pair += 4) {
+    const std::uint32_t* const group = ends.data() + 2 * pair;
+    bool taken = short_first && four_short_pairs(bytes, group, pair, pairs);
+    if (!taken) {
+      taken = four_pairs(bytes, group, pair, pairs);
+      if (taken) {
+        short_first = false;
+      } else if (!short_first) {
+        taken = four_short_pairs(bytes, group, pair, pairs);
+        short_first = taken;
+      }
+    }
+    if (taken) continue;
+    // A token neither path takes (sixteen digits, out of range, none at all): the group a pair at
+    // a time, up to the pair that is not plain.
+    for (std::size_t one = pair; one < std::min(pair + 4, count); ++one) {
+      if (!one_pair(bytes, at, ends.data() + 2 * one, one, pairs)) return one;
+    }
   }
   return count;
 }

@@ -1,6 +1,7 @@
 #include "framework/platform/linux/ansi_terminal.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,29 @@ TEST(AnsiTerminalTest, PaletteColoursAreAnsiForegrounds) {
   EXPECT_EQ(ansi_foreground(14), "\x1b[93m");
   EXPECT_EQ(ansi_foreground(1), "\x1b[34m");
   EXPECT_EQ(ansi_foreground(16), "");
+}
+
+// Every byte as the system's own conversion gives it, which the table stands in for.
+TEST(AnsiTerminalTest, Cp866ToUtf8AsTheSystemConvertsIt) {
+  iconv_t converter = iconv_open("UTF-8", "CP866");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));  // NOLINT: iconv's failure value
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    std::string in(1, static_cast<char>(byte));
+    std::string out(8, '\0');
+    char* from = in.data();
+    std::size_t from_left = in.size();
+    char* to = out.data();
+    std::size_t to_left = out.size();
+    ASSERT_NE(iconv(converter, &from, &from_left, &to, &to_left), static_cast<std::size_t>(-1));
+    out.resize(out.size() - to_left);
+    EXPECT_EQ(cp866_to_utf8(in), out);
+  }
+  iconv_close(converter);
+  EXPECT_EQ(cp866_to_utf8(std::string("\x8e\xa1\xab\xae\xac ok", 8)), "Облом ok");
+  EXPECT_TRUE(is_utf8("utf8"));
+  EXPECT_TRUE(is_utf8("UTF-8"));
+  EXPECT_FALSE(is_utf8("KOI8-R"));
 }
 
 TEST(AnsiTerminalTest, AsciiOnlyLocalesGetUtf8) {

@@ -327,13 +327,6 @@ class PosixPlatform final : public Platform {
   void prepare_console() override {
     if (prepared_) return;
     prepared_ = true;
-    std::setlocale(LC_CTYPE, "");
-    const std::string charset = console_charset(nl_langinfo(CODESET));
-    converter_ = iconv_open((charset + "//TRANSLIT").c_str(), "CP866");
-    if (converter_ == invalid_converter()) converter_ = iconv_open("UTF-8", "CP866");
-    // The terminal is set for the locale's charset whichever conversion opened.
-    c1_controls_ = c1_bytes_are_controls(charset);
-
     // The controlling terminal, so that redirecting standard output does not capture the report.
     console_fd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (console_fd_ < 0) console_fd_ = STDERR_FILENO;
@@ -350,6 +343,7 @@ class PosixPlatform final : public Platform {
 
   void write_console(std::string_view cp866_text) override {
     prepare_console();
+    prepare_conversion();
     (void)write_all(console_fd_, to_console_charset(cp866_text));
   }
 
@@ -378,8 +372,27 @@ class PosixPlatform final : public Platform {
  private:
   static iconv_t invalid_converter() { return reinterpret_cast<iconv_t>(-1); }  // NOLINT
 
+  // The locale's charset and the conversion into it, when the console first shows text: a run
+  // whose report goes to a result file only ends a line there, and loads neither the locale nor
+  // a conversion module.
+  void prepare_conversion() {
+    if (conversion_prepared_) return;
+    conversion_prepared_ = true;
+    std::setlocale(LC_CTYPE, "");
+    const std::string charset = console_charset(nl_langinfo(CODESET));
+    // UTF-8, the usual charset (and the one for a locale that names only ASCII), by table.
+    utf8_ = is_utf8(charset);
+    if (utf8_) return;
+    converter_ = iconv_open((charset + "//TRANSLIT").c_str(), "CP866");
+    if (converter_ == invalid_converter()) utf8_ = true;
+    // The terminal is set for the locale's charset whichever conversion it gets.
+    c1_controls_ = c1_bytes_are_controls(charset);
+  }
+
   std::string to_console_charset(std::string_view cp866_text) {
-    if (converter_ == invalid_converter()) return ascii_only(cp866_text);
+    if (utf8_)
+      return c1_controls_ ? without_c1_controls(cp866_to_utf8(cp866_text))
+                          : cp866_to_utf8(cp866_text);
     std::string out(cp866_text.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(cp866_text.data());  // NOLINT: iconv's signature
     std::size_t in_left = cp866_text.size();
@@ -403,6 +416,8 @@ class PosixPlatform final : public Platform {
 
   std::vector<std::string> arguments_;
   bool prepared_ = false;
+  bool conversion_prepared_ = false;
+  bool utf8_ = false;
   int console_fd_ = STDERR_FILENO;
   bool is_terminal_ = false;
   bool shows_colour_ = false;

@@ -1,8 +1,9 @@
-// The floor for reading a checker's output: large blocks straight from the file and every
-// integer parsed, with no checks at all, in as careful a scalar loop as there is: a 64-byte
-// aligned buffer, runs of non-digits passed eight bytes a step, and every digit run ended by a
-// sentinel rather than by a bound check. Prints how many integers it saw and their sum, so the
-// work cannot be optimised away.
+// scalar_sum OUTPUT: the project's own scalar read-and-parse of a checker's output, no checks at
+// all: large blocks straight from the file and every integer summed, in a loop of eight-byte
+// steps over runs of non-digits and a sentinel after every digit run. A yardstick of this
+// project's making, not the floor: the shared one (../shared/bench/limit.cpp, run by
+// compare.py) parses the same bytes some 1.6 times faster, and the targets are set against it.
+// Prints how many integers it saw and their sum, so the work cannot be optimised away.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -1,0 +1,40 @@
+#include "cellcheck/kernels/kernel_table.h"
+
+namespace cellcheck {
+namespace {
+
+constexpr KernelTable kScalar{"scalar", checker::scan_plain_pairs_scalar, cell_distances_scalar,
+                              group_keys_scalar};
+#if CHECKER_AVX2_KERNELS
+constexpr KernelTable kAvx2{"avx2", checker::scan_plain_pairs_avx2, cell_distances_avx2,
+                            group_keys_avx2};
+#endif
+
+// Chosen on the first ask rather than before main, as the detection it reads is itself set
+// before main, in another file, in an order the language leaves open.
+const KernelTable* chosen = nullptr;
+
+}  // namespace
+
+const KernelTable& scalar_kernels() { return kScalar; }
+
+const KernelTable* avx2_kernels() {
+#if CHECKER_AVX2_KERNELS
+  if (checker::best_instruction_set() == checker::InstructionSet::Avx2) return &kAvx2;
+#endif
+  return nullptr;
+}
+
+const KernelTable& best_kernels() {
+  const KernelTable* avx2 = avx2_kernels();
+  return avx2 != nullptr ? *avx2 : kScalar;
+}
+
+const KernelTable& kernels() {
+  if (chosen == nullptr) chosen = &best_kernels();
+  return *chosen;
+}
+
+void use_kernels(const KernelTable& table) { chosen = &table; }
+
+}  // namespace cellcheck

@@ -1,0 +1,31 @@
+// Which instruction set the kernels may use: detected once, before main, from what this build
+// holds and what the processor offers. The programs themselves are built for the baseline x86-64;
+// only the kernels of an instruction set's own folder are compiled for it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The AVX2 kernels exist for x86-64 (also under MinGW) unless the build asks for the scalar ones
+// only. Only the files that define or choose kernels look at this.
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(CELLCHECK_SCALAR_ONLY)
+#define CHECKER_AVX2_KERNELS 1
+#else
+#define CHECKER_AVX2_KERNELS 0
+#endif
+
+// What the AVX2 kernels are compiled for; they run only where the processor has all of it.
+#define CHECKER_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+namespace checker {
+
+enum class InstructionSet : std::uint8_t { Scalar, Avx2 };
+
+// The widest instruction set this build and this processor can run.
+InstructionSet best_instruction_set();
+
+// A short plain description of best_instruction_set(), for a test log: "AVX2, BMI2", or why the
+// scalar kernels run.
+std::string_view instruction_set_description();
+
+}  // namespace checker
