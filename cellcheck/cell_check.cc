@@ -105,6 +105,16 @@ struct HeldRun {
   std::size_t count = 0;
 };
 
+// The fault of pair `i` of a batch that `accepted` pairs came before, its values taken from the
+// batch's own arrays: out of the loop's way, so that the loop keeps no more values at hand.
+[[noreturn, gnu::noinline, gnu::cold]] void report_batch_fault(CheckState& state, PairFault fault,
+                                                               std::int32_t accepted, std::size_t i,
+                                                               const checker::PlainPairs& pairs,
+                                                               const std::int32_t* distances) {
+  report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(i),
+               {pairs.firsts[i], pairs.seconds[i]}, distances[i]);
+}
+
 void put_in_group(CheckState& state, const checker::PlainPairs& pairs, HeldRun& held) {
   if (held.count == 0) return;
   state.equal_group.clear();
@@ -153,8 +163,7 @@ std::int32_t check_plain_pairs(CheckState& state, std::int32_t radius_bound, std
     if (fault != PairFault::None) {
       put_in_group(state, pairs, held);
       output_stream.resume_at(pairs.ends[i]);
-      report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(i),
-                   {xs[i], ys[i]}, d);
+      report_batch_fault(state, fault, accepted, i, pairs, distances);
     }
     ++i;
   }
