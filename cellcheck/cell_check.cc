@@ -90,6 +90,16 @@ void check_next_pair(CheckState& state, std::int32_t radius_bound, std::int32_t 
   if (fault != PairFault::None) report_fault(state, fault, accepted, {x, y}, d);
 }
 
+// The fault of pair `i` of a batch that `accepted` pairs came before, its values taken from the
+// batch's own arrays: out of the loop's way, so that the loop keeps no more values at hand.
+[[noreturn, gnu::noinline, gnu::cold]] void report_batch_fault(CheckState& state, PairFault fault,
+                                                               std::int32_t accepted, std::size_t i,
+                                                               const checker::PlainPairs& pairs,
+                                                               const std::int32_t* distances) {
+  report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(i),
+               {pairs.firsts[i], pairs.seconds[i]}, distances[i]);
+}
+
 // Up to `most` pairs of plain decimals from the loaded block at once, judged in order; returns
 // how many it took (0 when the next pair is not plain). The kernels give the distances and how
 // many pairs from the first pass the checks of order and radius. At a fault the stream and the
@@ -117,17 +127,14 @@ std::int32_t check_plain_pairs(const KernelTable& kernels, CheckState& state,
       state.equal_group.insert_batch({keys, hashes, distances}, 0, sound, state.last_distance);
   if (added < sound) {
     output_stream.resume_at(pairs.ends[added]);
-    report_fault(state, PairFault::Repeated,
-                 std::int64_t{accepted} + static_cast<std::int64_t>(added), {xs[added], ys[added]},
-                 distances[added]);
+    report_batch_fault(state, PairFault::Repeated, accepted, added, pairs, distances);
   }
   if (sound < count) {
     // Out of order or beyond the radius: the general way tells which.
     const PairFault fault =
         judge_pair(state, radius_bound, {xs[sound], ys[sound]}, distances[sound]);
     output_stream.resume_at(pairs.ends[sound]);
-    report_fault(state, fault, std::int64_t{accepted} + static_cast<std::int64_t>(sound),
-                 {xs[sound], ys[sound]}, distances[sound]);
+    report_batch_fault(state, fault, accepted, sound, pairs, distances);
   }
   output_stream.resume_at(pairs.ends[count - 1]);
   return static_cast<std::int32_t>(count);
