@@ -13,7 +13,7 @@ void EqualGroup::start(KeySource source) {
   source_ = source;
   keyed_ = false;
   large_.reset();
-  small_.fill({});
+  small_stamps_.fill(0);
   stamp_ = 1;
   small_count_ = 0;
   in_large_ = 0;
@@ -25,7 +25,7 @@ void EqualGroup::clear() {
   small_count_ = 0;
   // A new stamp frees every slot at once; should the stamps ever wrap, they start over.
   if (++stamp_ == 0) {
-    small_.fill({});
+    small_stamps_.fill(0);
     stamp_ = 1;
   }
 }
@@ -35,9 +35,8 @@ bool EqualGroup::contains(CellPoint point) const {
   if (!large_) {
     if (!keyed_) return false;
     for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
-      const SmallSlot& slot = small_[i];
-      if (slot.stamp != stamp_) return false;
-      if (slot.key == key) return true;
+      if (small_stamps_[i] != stamp_) return false;
+      if (small_keys_[i] == key) return true;
     }
   }
   if (key == kEmptyKey) return holds_empty_key_;
@@ -91,8 +90,8 @@ bool EqualGroup::move_to_large_table(std::uint64_t key) {
     tabulation_->fill(source_);
   }
   allocate_large_table(kFirstLargeSlots);
-  for (const SmallSlot& slot : small_) {
-    if (slot.stamp == stamp_) (void)insert_large(slot.key);
+  for (std::size_t i = 0; i < kSmallSlots; ++i) {
+    if (small_stamps_[i] == stamp_) (void)insert_large(small_keys_[i]);
   }
   return insert_large(key);
 }
@@ -127,29 +126,30 @@ EqualGroup::BatchEnd EqualGroup::insert_small_batch(const Batch& batch, std::siz
   std::int32_t distance = last;
   BatchEnd end{to, BatchStop::End};
   for (std::size_t i = from; i < to; ++i) {
-    if (batch.distances[i] != distance) {
+    if (batch.distances[i] != distance) [[unlikely]] {
       distance = batch.distances[i];
       count = 0;
-      if (++stamp == 0) {
-        small_.fill({});
+      if (++stamp == 0) [[unlikely]] {
+        small_stamps_.fill(0);
         stamp = 1;
       }
     }
     const std::uint64_t key = batch.keys[i];
     std::uint32_t home = batch.hashes[i] >> (32 - kSmallBits);
     bool repeated = false;
-    while (small_[home].stamp == stamp) {
-      if (small_[home].key == key) {
-        repeated = true;
-        break;
+    while (small_stamps_[home] == stamp) [[unlikely]] {
+        if (small_keys_[home] == key) {
+          repeated = true;
+          break;
+        }
+        home = (home + 1) & (kSmallSlots - 1);
       }
-      home = (home + 1) & (kSmallSlots - 1);
-    }
-    if (repeated || count == kSmallMost) {
+    if (repeated || count == kSmallMost) [[unlikely]] {
       end = {i, repeated ? BatchStop::Repeat : BatchStop::Full};
       break;
     }
-    small_[home] = {key, stamp};
+    small_stamps_[home] = stamp;
+    small_keys_[home] = key;
     ++count;
   }
   stamp_ = stamp;

@@ -83,10 +83,6 @@ class EqualGroup final {
   // stays within 23 bytes a pair even just after it has doubled.
   static constexpr std::size_t grow_point(std::size_t slots) { return slots / 10 * 7 + 1; }
 
-  struct SmallSlot {
-    std::uint64_t key = 0;
-    std::uint32_t stamp = 0;  // the slot is free unless this is the group's stamp
-  };
   // The large table's slots, in memory for large tables (large_pages.h).
   class LargeTable final {
    public:
@@ -147,7 +143,9 @@ class EqualGroup final {
   SmallHash small_hash_;
   std::uint32_t stamp_ = 1;
   std::uint32_t small_count_ = 0;
-  std::array<SmallSlot, kSmallSlots> small_{};
+  // Slot i is free unless small_stamps_[i] is the group's stamp; it then holds small_keys_[i].
+  alignas(64) std::array<std::uint32_t, kSmallSlots> small_stamps_{};
+  alignas(64) std::array<std::uint64_t, kSmallSlots> small_keys_{};
 
   // The large table: open addressing with linear probing; a slot holding kEmptyKey is free, so
   // that fresh memory, all zero, is a free table with no pass over it. The one pair whose key it
@@ -167,14 +165,14 @@ inline bool EqualGroup::insert(CellPoint point) {
   if (large_) return insert_large(key);
   if (!keyed_) draw_small_hash();
   for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
-    SmallSlot& slot = small_[i];
-    if (slot.stamp != stamp_) {
+    if (small_stamps_[i] != stamp_) {
       if (small_count_ == kSmallMost) return move_to_large_table(key);
-      slot = {key, stamp_};
+      small_stamps_[i] = stamp_;
+      small_keys_[i] = key;
       ++small_count_;
       return true;
     }
-    if (slot.key == key) return false;
+    if (small_keys_[i] == key) return false;
   }
 }
 
