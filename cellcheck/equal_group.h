@@ -2,8 +2,8 @@
 // constant-time look-up whatever pairs a contestant chooses (its hashes are keyed anew in every
 // run, group_hash.h). A group of up to 256 pairs lives in a small table of 512 slots inside the
 // object, which a generation stamp empties at once; a larger one moves to a table of its own with
-// 8-byte slots, at most 7 in 10 of them used, grown in place: at most 23 bytes a pair, just after
-// it has doubled.
+// 8-byte slots, at most 7 in 10 of them used, grown in place (fourfold below 1 MiB, twofold
+// above): from 1 MiB on at most 23 bytes a pair, just after it has doubled.
 #pragma once
 
 #include <array>
@@ -71,7 +71,7 @@ class EqualGroup final {
   // The slots of the large table once it holds `count` pairs (for a bench that aims at them).
   static constexpr std::size_t large_slots_for(std::size_t count) {
     std::size_t slots = kFirstLargeSlots;
-    while (count >= grow_point(slots)) slots *= 2;
+    while (count >= grow_point(slots)) slots *= growth_factor(slots);
     return slots;
   }
 
@@ -82,6 +82,11 @@ class EqualGroup final {
   // At most 7 in 10 slots used: probes stay a few slots long, and at 8 bytes a slot the table
   // stays within 23 bytes a pair even just after it has doubled.
   static constexpr std::size_t grow_point(std::size_t slots) { return slots / 10 * 7 + 1; }
+  // Below 1 MiB a table grows four times over, and saves passes that move its pairs; above, twice,
+  // so that a large group's table stays within 23 bytes a pair.
+  static constexpr std::size_t growth_factor(std::size_t slots) {
+    return slots < (std::size_t{1} << 17) ? 4 : 2;
+  }
 
   // The large table's slots, in memory for large tables (large_pages.h).
   class LargeTable final {
@@ -97,8 +102,8 @@ class EqualGroup final {
     ~LargeTable() { reset(); }
     // `capacity` slots, all free; a shortage of memory is reported and ends the run.
     void allocate(std::size_t capacity);
-    // Twice the slots, the old ones kept in the first half, the new ones free.
-    void double_keeping();
+    // growth_factor() times the slots, the old ones kept at the start, the new ones free.
+    void grow();
     void reset();
     std::uint64_t* get() const { return slots_; }
     std::size_t capacity() const { return capacity_; }
