@@ -13,7 +13,7 @@ void EqualGroup::start(KeySource source) {
   source_ = source;
   keyed_ = false;
   large_.reset();
-  small_.fill({});
+  small_stamps_.fill(0);
   stamp_ = 1;
   small_count_ = 0;
   in_large_ = 0;
@@ -25,7 +25,7 @@ void EqualGroup::clear() {
   small_count_ = 0;
   // A new stamp frees every slot at once; should the stamps ever wrap, they start over.
   if (++stamp_ == 0) {
-    small_.fill({});
+    small_stamps_.fill(0);
     stamp_ = 1;
   }
 }
@@ -35,9 +35,8 @@ bool EqualGroup::contains(CellPoint point) const {
   if (!large_) {
     if (!keyed_) return false;
     for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
-      const SmallSlot& slot = small_[i];
-      if (slot.stamp != stamp_) return false;
-      if (slot.key == key) return true;
+      if (small_stamps_[i] != stamp_) return false;
+      if (small_keys_[i] == key) return true;
     }
   }
   if (key == kEmptyKey) return holds_empty_key_;
@@ -59,13 +58,14 @@ void EqualGroup::LargeTable::allocate(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-void EqualGroup::LargeTable::double_keeping() {
+void EqualGroup::LargeTable::grow() {
+  const std::size_t factor = growth_factor(capacity_);
   const std::size_t bytes = capacity_ * sizeof(std::uint64_t);
   auto* const grown =
-      static_cast<std::uint64_t*>(checker::grow_large_block(slots_, bytes, 2 * bytes));
+      static_cast<std::uint64_t*>(checker::grow_large_block(slots_, bytes, factor * bytes));
   if (grown == nullptr) checker::report_out_of_memory();
   slots_ = grown;
-  capacity_ *= 2;
+  capacity_ *= factor;
 }
 
 void EqualGroup::LargeTable::reset() {
@@ -91,8 +91,8 @@ bool EqualGroup::move_to_large_table(std::uint64_t key) {
     tabulation_->fill(source_);
   }
   allocate_large_table(kFirstLargeSlots);
-  for (const SmallSlot& slot : small_) {
-    if (slot.stamp == stamp_) (void)insert_large(slot.key);
+  for (std::size_t i = 0; i < kSmallSlots; ++i) {
+    if (small_stamps_[i] == stamp_) (void)insert_large(small_keys_[i]);
   }
   return insert_large(key);
 }
@@ -127,29 +127,30 @@ EqualGroup::BatchEnd EqualGroup::insert_small_batch(const Batch& batch, std::siz
   std::int32_t distance = last;
   BatchEnd end{to, BatchStop::End};
   for (std::size_t i = from; i < to; ++i) {
-    if (batch.distances[i] != distance) {
+    if (batch.distances[i] != distance) [[unlikely]] {
       distance = batch.distances[i];
       count = 0;
-      if (++stamp == 0) {
-        small_.fill({});
+      if (++stamp == 0) [[unlikely]] {
+        small_stamps_.fill(0);
         stamp = 1;
       }
     }
     const std::uint64_t key = batch.keys[i];
     std::uint32_t home = batch.hashes[i] >> (32 - kSmallBits);
     bool repeated = false;
-    while (small_[home].stamp == stamp) {
-      if (small_[home].key == key) {
-        repeated = true;
-        break;
+    while (small_stamps_[home] == stamp) [[unlikely]] {
+        if (small_keys_[home] == key) {
+          repeated = true;
+          break;
+        }
+        home = (home + 1) & (kSmallSlots - 1);
       }
-      home = (home + 1) & (kSmallSlots - 1);
-    }
-    if (repeated || count == kSmallMost) {
+    if (repeated || count == kSmallMost) [[unlikely]] {
       end = {i, repeated ? BatchStop::Repeat : BatchStop::Full};
       break;
     }
-    small_[home] = {key, stamp};
+    small_stamps_[home] = stamp;
+    small_keys_[home] = key;
     ++count;
   }
   stamp_ = stamp;
@@ -203,29 +204,29 @@ bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
   }
 }
 
-// Doubles the table in place (large_pages.h: the system maps the block anew rather than copy it),
+// Grows the table in place (large_pages.h: the system maps the block anew rather than copy it),
 // so old and new tables are never held together. The pairs then move to their new homes inside
 // the one block.
 void EqualGroup::grow_large_table() {
   const std::size_t old_capacity = large_.capacity();
-  large_.double_keeping();
+  large_.grow();
   std::uint64_t* const slots = large_.get();
   const std::size_t capacity = large_.capacity();
   grow_at_ = grow_point(capacity);
-  --large_shift_;
+  large_shift_ -= static_cast<unsigned>(__builtin_ctzll(capacity / old_capacity));
 
-  // From the old table's last slot down: a pair's new home is twice its old one (or one more),
-  // so going down, nearly every pair lands above the slot being emptied, where every slot is free
-  // or holds a pair already moved, and the pass reads and writes the table in order instead of
-  // along chains of displaced pairs, a cache miss each. Only a pair whose new home is at or below
-  // that slot (near the table's start, or wrapped round its end) can meet pairs still waiting;
-  // `placed` marks the slots there that hold a moved pair.
+  // From the old table's last slot down: a pair's new home is its old one times the growth (or a
+  // little more), so going down, nearly every pair lands above the slot being emptied, where every
+  // slot is free or holds a pair already moved, and the pass reads and writes the table in order
+  // instead of along chains of displaced pairs, a cache miss each. Only a pair whose new home is at
+  // or below that slot (near the table's start, or wrapped round its end) can meet pairs still
+  // waiting; `placed` marks the slots there that hold a moved pair.
   std::unique_ptr<std::uint64_t[]> placed = std::make_unique<std::uint64_t[]>(capacity / 64);
   const auto is_placed = [&](std::size_t slot) { return (placed[slot / 64] >> (slot % 64)) & 1u; };
   std::size_t marked_up_to = 0;  // no slot above holds a mark
   bool marked = false;
   const std::size_t mask = capacity - 1;
-  // The pass walks the table downwards, reading at i and writing near 2i: both a little ahead.
+  // The pass walks the table downwards, reading at i and writing near 2i or 4i: both ahead.
   constexpr std::size_t kAhead = 64;
   for (std::size_t i = old_capacity; i-- > 0;) {
     if (i >= kAhead) {

@@ -2,8 +2,8 @@
 // constant-time look-up whatever pairs a contestant chooses (its hashes are keyed anew in every
 // run, group_hash.h). A group of up to 256 pairs lives in a small table of 512 slots inside the
 // object, which a generation stamp empties at once; a larger one moves to a table of its own with
-// 8-byte slots, at most 7 in 10 of them used, grown in place: at most 23 bytes a pair, just after
-// it has doubled.
+// 8-byte slots, at most 7 in 10 of them used, grown in place (fourfold below 1 MiB, twofold
+// above): from 1 MiB on at most 23 bytes a pair, just after it has doubled.
 #pragma once
 
 #include <array>
@@ -71,7 +71,7 @@ class EqualGroup final {
   // The slots of the large table once it holds `count` pairs (for a bench that aims at them).
   static constexpr std::size_t large_slots_for(std::size_t count) {
     std::size_t slots = kFirstLargeSlots;
-    while (count >= grow_point(slots)) slots *= 2;
+    while (count >= grow_point(slots)) slots *= growth_factor(slots);
     return slots;
   }
 
@@ -82,11 +82,12 @@ class EqualGroup final {
   // At most 7 in 10 slots used: probes stay a few slots long, and at 8 bytes a slot the table
   // stays within 23 bytes a pair even just after it has doubled.
   static constexpr std::size_t grow_point(std::size_t slots) { return slots / 10 * 7 + 1; }
+  // Below 1 MiB a table grows four times over, and saves passes that move its pairs; above, twice,
+  // so that a large group's table stays within 23 bytes a pair.
+  static constexpr std::size_t growth_factor(std::size_t slots) {
+    return slots < (std::size_t{1} << 17) ? 4 : 2;
+  }
 
-  struct SmallSlot {
-    std::uint64_t key = 0;
-    std::uint32_t stamp = 0;  // the slot is free unless this is the group's stamp
-  };
   // The large table's slots, in memory for large tables (large_pages.h).
   class LargeTable final {
    public:
@@ -101,8 +102,8 @@ class EqualGroup final {
     ~LargeTable() { reset(); }
     // `capacity` slots, all free; a shortage of memory is reported and ends the run.
     void allocate(std::size_t capacity);
-    // Twice the slots, the old ones kept in the first half, the new ones free.
-    void double_keeping();
+    // growth_factor() times the slots, the old ones kept at the start, the new ones free.
+    void grow();
     void reset();
     std::uint64_t* get() const { return slots_; }
     std::size_t capacity() const { return capacity_; }
@@ -147,7 +148,9 @@ class EqualGroup final {
   SmallHash small_hash_;
   std::uint32_t stamp_ = 1;
   std::uint32_t small_count_ = 0;
-  std::array<SmallSlot, kSmallSlots> small_{};
+  // Slot i is free unless small_stamps_[i] is the group's stamp; it then holds small_keys_[i].
+  alignas(64) std::array<std::uint32_t, kSmallSlots> small_stamps_{};
+  alignas(64) std::array<std::uint64_t, kSmallSlots> small_keys_{};
 
   // The large table: open addressing with linear probing; a slot holding kEmptyKey is free, so
   // that fresh memory, all zero, is a free table with no pass over it. The one pair whose key it
@@ -167,14 +170,14 @@ inline bool EqualGroup::insert(CellPoint point) {
   if (large_) return insert_large(key);
   if (!keyed_) draw_small_hash();
   for (std::uint32_t i = small_hash_.home(point, kSmallBits);; i = (i + 1) & (kSmallSlots - 1)) {
-    SmallSlot& slot = small_[i];
-    if (slot.stamp != stamp_) {
+    if (small_stamps_[i] != stamp_) {
       if (small_count_ == kSmallMost) return move_to_large_table(key);
-      slot = {key, stamp_};
+      small_stamps_[i] = stamp_;
+      small_keys_[i] = key;
       ++small_count_;
       return true;
     }
-    if (slot.key == key) return false;
+    if (small_keys_[i] == key) return false;
   }
 }
 
