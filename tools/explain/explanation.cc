@@ -141,7 +141,7 @@ std::string pair_line(const Pair& pair, bool marked) {
 // More than the window's cells can only be pairs off the grid's corners: a bound, not a limit.
 constexpr std::size_t kMostCells = 4 * kWindowCells * kWindowCells;
 
-// Which cells a window that is still being filled marks: the accepted pairs in it.
+// The accepted pairs that fall in a window, each cell once, gathered as the pairs are walked.
 class WindowMarks final {
  public:
   explicit WindowMarks(const Window& window) : window_(window) {}
@@ -187,21 +187,18 @@ void mark_cells(Picture& picture, const Window& window, const WindowMarks& marks
   for (const CellPoint& cell : marks.cells()) {
     picture.cells.push_back({cell.x, cell.y, CellMark::Accepted});
   }
-  const std::int64_t bound = cellcheck::wrap_square(check_state.radius);
   const std::int64_t exact_bound = std::int64_t{check_state.radius} * check_state.radius;
   const std::int32_t below = check_state.last_distance;
   for (const CellPoint& cell : grid_cells_in(grid, window)) {
     const std::optional<std::int64_t> distance = grid_distance(grid, cell);
     if (!distance || *distance > exact_bound || marks.listed(cell)) continue;
     const bool marked =
-        missing == Missing::NotListed
-            ? true
-            : *distance < below && cellcheck::cell_distance(grid, cell.x, cell.y) < below;
+        missing == Missing::NotListed ||
+        (*distance < below && cellcheck::cell_distance(grid, cell.x, cell.y) < below);
     if (marked && picture.cells.size() < 2 * kMostCells) {
       picture.cells.push_back({cell.x, cell.y, CellMark::Missing});
     }
   }
-  (void)bound;
 }
 
 // The facts of a fault at one pair: the pair after the first `accepted`, found in one walk with

@@ -51,11 +51,10 @@ class TokenWalk final {
  private:
   // Counts lines and columns over the bytes up to `to`, and stands there.
   void move_to(std::size_t to);
-  // Where the data ends within the kept bytes: at the first byte 26, or their end.
-  std::size_t data_end() const { return data_end_; }
 
   std::span<const unsigned char> bytes_;
   bool whole_;
+  // Where the data ends within the kept bytes: at the first byte 26, or their end.
   std::size_t data_end_;
   std::size_t at_ = 0;
   bool ended_ = false;
