@@ -90,16 +90,19 @@ alignas(64) constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOffsets =
 // depends on the bits.
 CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::uint32_t base,
                                                      std::uint32_t* out, std::size_t count) {
-  alignas(8) unsigned char bytes[8];
-  std::memcpy(bytes, &bits, 8);
   __m256i offset = _mm256_set1_epi32(static_cast<int>(base));
+  __m256i eight = _mm256_set1_epi32(8);
+  // The compiler would build each byte's offset, base + 8 * byte, from scratch, three
+  // instructions where one addition serves: it is not told the value.
+  __asm__("" : "+x"(eight));
 #pragma GCC unroll 8
   for (unsigned byte = 0; byte < 8; ++byte) {
+    const auto value = static_cast<unsigned>((bits >> (8 * byte)) & 0xFF);
     const __m256i offsets = _mm256_cvtepu8_epi32(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitOffsets[bytes[byte]].data())));
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitOffsets[value].data())));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_add_epi32(offsets, offset));
-    offset = _mm256_add_epi32(offset, _mm256_set1_epi32(8));
-    count += static_cast<std::size_t>(_mm_popcnt_u32(bytes[byte]));
+    offset = _mm256_add_epi32(offset, eight);
+    count += static_cast<std::size_t>(_mm_popcnt_u32(value));
   }
   return count;
 }
