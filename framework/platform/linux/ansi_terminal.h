@@ -30,11 +30,6 @@ std::string without_c1_controls(std::string text);
 // Whether `charset` names UTF-8 (case, '-' and '_' not counting).
 bool is_utf8(std::string_view charset);
 
-// Code page 866 text in UTF-8, every byte converted as the system's IBM866 conversion does: the
-// conversion a UTF-8 console needs, with no conversion module to load, so it also works where the
-// process has no descriptor left to load one.
-std::string cp866_to_utf8(std::string_view cp866_text);
-
 // Code page 866 text as ASCII, every other byte '?': what a console shows when no conversion to
 // its character set can be had, rather than raw code page 866 that it would take for its own.
 std::string ascii_only(std::string_view cp866_text);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/text/cp866.h"
+
 namespace checker {
 namespace {
 

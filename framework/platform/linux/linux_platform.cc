@@ -28,6 +28,7 @@
 #include "framework/platform/no_destructor.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
+#include "framework/text/cp866.h"
 
 namespace checker {
 namespace {
