@@ -2,9 +2,10 @@
 
 #include <getopt.h>
 
-#include <charconv>
 #include <string_view>
 #include <vector>
+
+#include "tools/options/getopt_faults.h"
 
 namespace cellgen {
 namespace {
@@ -31,28 +32,11 @@ const struct option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// The value of an option, or nothing when `text` is not a whole decimal in low..high.
-std::optional<std::int64_t> number(std::string_view text, std::int64_t low, std::int64_t high) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
-      value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 Command usage_error(std::string why) {
   Command command;
   command.kind = Command::Kind::UsageError;
   command.error = std::move(why) + " (cellgen --help shows the usage)";
   return command;
-}
-
-// The option getopt_long just refused, as the user wrote it.
-std::string refused_option(char** argv) {
-  if (optopt != 0 && optopt < 256) return std::string("-") + static_cast<char>(optopt);
-  return argv[optind - 1];
 }
 
 }  // namespace
@@ -95,21 +79,21 @@ Command parse_command_line(int argc, char** argv) {
         options.shape.tabs = true;
         break;
       case kBlanks:
-        if (const auto n = number(value, 0, 1 << 20)) {
+        if (const auto n = tool_options::whole_number(value, 0, 1 << 20)) {
           options.shape.blanks = static_cast<int>(*n);
           break;
         }
         return usage_error("--blanks takes a number from 0 to 1048576, not \"" +
                            std::string(value) + "\"");
       case kZeros:
-        if (const auto n = number(value, 0, kMaxZeros)) {
+        if (const auto n = tool_options::whole_number(value, 0, kMaxZeros)) {
           options.shape.zeros = static_cast<int>(*n);
           break;
         }
         return usage_error("--zeros takes a number from 0 to 255, not \"" + std::string(value) +
                            "\"");
       case kOneDistance:
-        if (const auto n = number(value, 0, INT32_MAX)) {
+        if (const auto n = tool_options::whole_number(value, 0, INT32_MAX)) {
           options.one_distance = static_cast<std::int32_t>(*n);
           break;
         }
@@ -121,21 +105,8 @@ Command parse_command_line(int argc, char** argv) {
       case kVersion:
         command.kind = Command::Kind::Version;
         return command;
-      case ':': {
-        // C libraries refuse "--crlf=yes" in different ways: glibc as an option given a value it
-        // does not take, MinGW-w64 as a missing value. A missing value has no "=" in its
-        // spelling, so the spelling tells the two apart alike everywhere.
-        const std::string refused = refused_option(argv);
-        if (refused.find('=') != std::string::npos) {
-          return usage_error(refused + ": the option takes no value");
-        }
-        return usage_error(refused + " needs a value");
-      }
       default:
-        // getopt_long sets optopt to the code of a known option given a value it does not take.
-        if (optopt >= kCrlf)
-          return usage_error(refused_option(argv) + ": the option takes no value");
-        return usage_error("unknown option " + refused_option(argv));
+        return usage_error(tool_options::refusal(code, argv, kCrlf));
     }
   }
   // After "--" the rest are file names.

@@ -2,10 +2,11 @@
 
 #include <getopt.h>
 
-#include <charconv>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "framework/report/console.h"
+#include "tools/options/getopt_faults.h"
 
 namespace explain {
 namespace {
@@ -26,43 +27,11 @@ const struct option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// The value of an option, or nothing when `text` is not a whole decimal in low..high.
-std::optional<int> number(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
-      value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// A word of the command line as a fault's one line shows it: control bytes in caret form.
-std::string shown(std::string_view word) {
-  std::string text;
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      text += '^';
-      text += static_cast<char>(byte ^ 0x40);
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 Command usage_error(std::string why) {
   Command command;
   command.kind = Command::Kind::UsageError;
   command.error = std::move(why) + " (cellcheck-explain --help shows the usage)";
   return command;
-}
-
-// The option getopt_long just refused, as the user wrote it (its control bytes shown).
-std::string refused_option(char** argv) {
-  if (optopt != 0 && optopt < 256) return shown(std::string("-") + static_cast<char>(optopt));
-  return shown(argv[optind - 1]);
 }
 
 }  // namespace
@@ -102,33 +71,21 @@ Command parse_command_line(int argc, char** argv) {
         options.svg = value;
         break;
       case kAround:
-        if (const std::optional<int> n = number(value, 0, kMostAround)) {
-          options.around = *n;
+        if (const auto n = tool_options::whole_number(value, 0, kMostAround)) {
+          options.around = static_cast<int>(*n);
           break;
         }
         return usage_error("--around takes a number from 0 to " + std::to_string(kMostAround) +
-                           ", not \"" + shown(value) + "\"");
+                           ", not \"" + checker::visible_text(value) + "\"");
       case kHelp:
         command.kind = Command::Kind::Help;
         return command;
       case kVersion:
         command.kind = Command::Kind::Version;
         return command;
-      case ':': {
-        // C libraries refuse "--help=yes" in different ways: glibc as an option given a value it
-        // does not take, MinGW-w64 as a missing value. A missing value has no "=" in its
-        // spelling, so the spelling tells the two apart alike everywhere.
-        const std::string refused = refused_option(argv);
-        if (refused.find('=') != std::string::npos) {
-          return usage_error(refused + ": the option takes no value");
-        }
-        return usage_error(refused + " needs a value");
-      }
       default:
-        // getopt_long sets optopt to the code of a known option given a value it does not take.
-        if (optopt >= kSvg)
-          return usage_error(refused_option(argv) + ": the option takes no value");
-        return usage_error("unknown option " + refused_option(argv));
+        // The refused word as the user wrote it, its control bytes in caret form.
+        return usage_error(checker::visible_text(tool_options::refusal(code, argv, kSvg)));
     }
   }
   // After "--" the rest are file names.
