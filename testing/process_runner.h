@@ -106,4 +106,18 @@ class TempDir final {
   std::string path_;
 };
 
+// Whether this test program was built with AddressSanitizer or UndefinedBehaviorSanitizer, as
+// the programs it runs then are: their runtime reserves far more address space and descriptors of
+// its own, so tests of those limits cannot apply.
+inline bool under_sanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
 }  // namespace checker_test

@@ -48,17 +48,6 @@ std::string name_of(Program program) {
   return path.substr(path.rfind('/') + 1);
 }
 
-bool under_sanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 // The folder every run starts in: the problem's files, and the names the runs write.
 constexpr char kGrid[] = "2 3 3 5 4\n";
 constexpr char kAccepted[] = "4 3\n6 3\n2 3\n";

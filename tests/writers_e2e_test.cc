@@ -24,17 +24,6 @@ constexpr char kInput[] = "2 3 3 5 4";
 constexpr char kAnswer[] = "3";
 constexpr char kAccepted[] = "4 3 6 3 2 3";
 
-bool under_sanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 enum class Program { Checker, Validator, Explain, Generator };
 
 const char* name_of(Program program) {
