@@ -107,18 +107,18 @@ CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::ui
   return count;
 }
 
-// The same a bit at a time, for masks of few bits (outputs of long runs of blanks): eight
+// The same a bit at a time, for masks of few bits (outputs of long runs of blanks): four
 // written whatever the count, then the rest.
 CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::uint32_t base,
                                                       std::uint32_t* out, std::size_t count) {
   const auto total = static_cast<std::size_t>(_mm_popcnt_u64(bits));
   std::uint32_t* const at = out + count;
-#pragma GCC unroll 8
-  for (std::size_t i = 0; i < 8; ++i) {
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < 4; ++i) {
     at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
     bits = _blsr_u64(bits);
   }
-  for (std::size_t i = 8; i < total; ++i) {
+  for (std::size_t i = 4; i < total; ++i) {
     at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
     bits = _blsr_u64(bits);
   }
