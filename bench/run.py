@@ -67,10 +67,10 @@ CHECKS = {"cellcheck": "result", "scalar sum": None, "cat": None, "baseline": "s
 YARDSTICKS = os.path.join(os.path.dirname(ROOT), "shared", "bench")
 
 # The limit row: cat reads the output alone and writes it to /dev/null, the least any reader of
-# the whole file can cost; the scalar sum reads the output alone too. Every other program gets
-# the checker's arguments.
+# the whole file can cost. Every other program gets the checker's arguments (the scalar sum reads
+# the second, the output, alone).
 def arguments(name, files, result):
-    return [files[1]] if name in ("cat", "scalar sum") else files + [result]
+    return [files[1]] if name == "cat" else files + [result]
 
 
 def build():

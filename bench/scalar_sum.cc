@@ -1,6 +1,7 @@
-// scalar_sum OUTPUT: the project's own scalar read-and-parse of a checker's output, no checks at
-// all: large blocks straight from the file and every integer summed, in a loop of eight-byte
-// steps over runs of non-digits and a sentinel after every digit run. A yardstick of this
+// scalar_sum INPUT OUTPUT [...]: the project's own scalar read-and-parse of a checker's output
+// (the second argument, so that it takes the checker's), no checks at all: large blocks straight
+// from the file and every integer summed, in a loop of eight-byte steps over runs of non-digits
+// and a sentinel after every digit run. A yardstick of this
 // project's making, not the floor: the shared one (../shared/bench/limit.cpp, run by
 // compare.py) parses the same bytes some 1.6 times faster, and the targets are set against it.
 // Prints how many integers it saw and their sum, so the work cannot be optimised away.
@@ -59,7 +60,7 @@ void parse(const unsigned char* p, const unsigned char* end, Totals& totals) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: floor INPUT OUTPUT [ANSWER [RESULT]]\n");
+    std::fprintf(stderr, "usage: scalar_sum INPUT OUTPUT [ANSWER [RESULT]]\n");
     return 2;
   }
   const int fd = ::open(argv[2], O_RDONLY);
