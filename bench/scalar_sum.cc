@@ -1,9 +1,9 @@
 // scalar_sum INPUT OUTPUT [...]: the project's own scalar read-and-parse of a checker's output
 // (the second argument, so that it takes the checker's), no checks at all: large blocks straight
 // from the file and every integer summed, in a loop of eight-byte steps over runs of non-digits
-// and a sentinel after every digit run. A yardstick of this
-// project's making, not the floor: the shared one (../shared/bench/limit.cpp, run by
-// compare.py) parses the same bytes some 1.6 times faster, and the targets are set against it.
+// and a sentinel after every digit run. A yardstick of this project's making, not the floor: the
+// shared one (../shared/bench/limit.cpp, run by compare.py) parses the same bytes some 1.6 times
+// faster, and the targets are set against it.
 // Prints how many integers it saw and their sum, so the work cannot be optimised away.
 #include <fcntl.h>
 #include <unistd.h>
