@@ -71,18 +71,18 @@ class FakeWriter final : public WritableFile {
   std::optional<FileIdentity> identity() const override { return identity_of(name_); }
   bool is_regular() const override { return fake_.devices.count(name_) == 0; }
 
-  FileStatus truncate() override {
+  FileStatus truncate(std::uint64_t length) override {
     if (fake_.write_fault == WriteFault::Truncate) return {EIO};
-    if (is_regular()) fake_.written[name_].clear();
+    if (is_regular()) fake_.written[name_].resize(length);
     return {};
   }
 
   FileStatus write(std::string_view bytes) override {
     if (fake_.write_fault == WriteFault::Write) {
-      bytes_of_file().append(bytes.substr(0, bytes.size() / 2));
+      put(bytes.substr(0, bytes.size() / 2));
       return {ENOSPC};
     }
-    bytes_of_file().append(bytes);
+    put(bytes);
     return {};
   }
 
@@ -93,12 +93,21 @@ class FakeWriter final : public WritableFile {
   }
 
  private:
-  std::string& bytes_of_file() {
-    return is_regular() ? fake_.written[name_] : fake_.devices[name_];
+  // A regular file is written from its start over what it held; a device keeps every byte.
+  void put(std::string_view bytes) {
+    if (!is_regular()) {
+      fake_.devices[name_].append(bytes);
+      return;
+    }
+    std::string& file = fake_.written[name_];
+    if (file.size() < position_) file.resize(position_);
+    file.replace(position_, std::min(bytes.size(), file.size() - position_), bytes);
+    position_ += bytes.size();
   }
 
   FakePlatform& fake_;
   std::string name_;
+  std::size_t position_ = 0;
 };
 
 void reset_check_state() {

@@ -19,15 +19,22 @@ std::optional<WriteFailure> write_in_place(const std::string& name, std::string_
       identity && is_a_file_being_read(*identity, being_read)) {
     return WriteFailure{Step::Refused};
   }
+  // Written over the older bytes from the start and then cut to its own length, never cut to
+  // nothing first: ext4 takes a file cut to nothing and rewritten for a file being replaced, and
+  // flushes it to the disc when it is closed, which cost a three-pair run a quarter of a
+  // millisecond, as much as all the rest of its work. Should the run stop between the write and
+  // the cut, the file begins with the new verdict whole.
   const bool regular = file.is_regular();
-  if (regular) {
-    if (const FileStatus cut = file.truncate(); !cut.ok())
-      return WriteFailure{Step::Create, cut.error};
-  }
   if (const FileStatus written = file.write(bytes); !written.ok()) {
     // A testing system must not parse a half-written verdict: leave the file empty.
-    if (regular) (void)file.truncate();
+    if (regular) (void)file.truncate(0);
     return WriteFailure{Step::Write, written.error};
+  }
+  if (regular) {
+    if (const FileStatus cut = file.truncate(bytes.size()); !cut.ok()) {
+      (void)file.truncate(0);
+      return WriteFailure{Step::Write, cut.error};
+    }
   }
   if (const FileStatus closed = file.close(); !closed.ok()) {
     return WriteFailure{Step::Write, closed.error};

@@ -14,8 +14,9 @@
 namespace checker {
 
 // Makes `bytes` the whole of the file `name`: the file the name leads to is opened (created
-// where there is none), cut and written; a pipe or a device is written as it is. Nothing on
-// success. On a failure to write, what could be cut is left empty. Refused, with every file left
+// where there is none), written from its start and cut to the new bytes' length; a pipe or a
+// device is written as it is. Nothing on success. On a failure to write or to cut, what could be
+// cut is left empty. Refused, with every file left
 // as it was, where `name` names or leads to one of `being_read`.
 std::optional<WriteFailure> write_in_place(const std::string& name, std::string_view bytes,
                                            std::span<const FileBeingRead> being_read);

@@ -64,8 +64,9 @@ class WritableFile {
   virtual std::optional<FileIdentity> identity() const = 0;
   // True for a file on a disc, which has a length to cut; false for a pipe or a device.
   virtual bool is_regular() const = 0;
-  // Cuts the file to no bytes; the next write goes to its start.
-  virtual FileStatus truncate() = 0;
+  // Keeps the file's first `length` bytes and drops the rest: the last step of writing a file over
+  // an older one, after which nothing more is written to it.
+  virtual FileStatus truncate(std::uint64_t length) = 0;
   // Writes all of `bytes` after what was written before, retrying short and interrupted writes.
   virtual FileStatus write(std::string_view bytes) = 0;
   // Closes the file, telling a failure that only the close reveals. Nothing is done with the file

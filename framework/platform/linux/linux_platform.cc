@@ -97,8 +97,8 @@ class PosixWritableFile final : public WritableFile {
   std::optional<FileIdentity> identity() const override { return identity_; }
   bool is_regular() const override { return regular_; }
 
-  FileStatus truncate() override {
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return {errno};
+  FileStatus truncate(std::uint64_t length) override {
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return {errno};
     return {};
   }
 

@@ -190,9 +190,10 @@ class WindowsWritableFile final : public WritableFile {
   std::optional<FileIdentity> identity() const override { return identity_; }
   bool is_regular() const override { return regular_; }
 
-  FileStatus truncate() override {
-    if (SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-        !SetEndOfFile(handle_)) {
+  FileStatus truncate(std::uint64_t length) override {
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) {
       return {error_number_of(GetLastError())};
     }
     return {};
