@@ -17,7 +17,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "framework/platform/linux/ansi_terminal.h"
+#include "framework/platform/linux/posix_paths.h"
 #include "framework/platform/no_destructor.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
@@ -245,26 +245,25 @@ class PosixPlatform final : public Platform {
   }
 
   std::string normal_path(const std::string& name) override {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-    return (error ? std::filesystem::path(name) : absolute).lexically_normal().string();
+    return posix_paths::lexically_normal(posix_paths::absolute(name).value_or(name));
   }
 
   std::string resolved_path(const std::string& name) override {
-    namespace fs = std::filesystem;
-    std::error_code error;
     // Every link that leads somewhere, in the folders and at the end; weakly_canonical leaves a
     // dangling last link as a name that does not exist, and the loop follows it.
-    fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
-    for (int hops = 0; !error && hops < kMostLinksFollowed; ++hops) {
+    const std::optional<std::string> absolute = posix_paths::absolute(name);
+    std::optional<std::string> path;
+    if (absolute) path = posix_paths::weakly_canonical(*absolute);
+    for (int hops = 0; path && hops < kMostLinksFollowed; ++hops) {
       struct stat status {};
-      if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return path.lexically_normal().string();
+      if (::lstat(path->c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return posix_paths::lexically_normal(*path);
       }
-      const fs::path target = fs::read_symlink(path, error);
-      if (error) break;
-      path =
-          fs::weakly_canonical(target.is_absolute() ? target : path.parent_path() / target, error);
+      const std::optional<std::string> target = posix_paths::link_target(*path);
+      if (!target) break;
+      path = posix_paths::weakly_canonical(
+          target->starts_with('/') ? *target
+                                   : posix_paths::joined(posix_paths::parent_folder(*path), *target));
     }
     // A loop of links, or a folder that may not be searched: the name as it is spelled.
     return normal_path(name);
@@ -314,7 +313,7 @@ class PosixPlatform final : public Platform {
   }
 
   std::string path_beside(const std::string& path, const std::string& file_name) override {
-    return (std::filesystem::path(path).parent_path() / file_name).string();
+    return posix_paths::joined(posix_paths::parent_folder(path), file_name);
   }
 
   FileStatus rename_file(const std::string& from, const std::string& to) override {

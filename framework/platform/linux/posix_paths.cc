@@ -1,0 +1,145 @@
+#include "framework/platform/linux/posix_paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace checker::posix_paths {
+namespace {
+
+// The names of `path` between its separators; "" for a trailing separator, as <filesystem>
+// iterates it.
+std::vector<std::string_view> names_of(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t at = 0;
+  while (at < path.size()) {
+    if (path[at] == '/') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    names.push_back(path.substr(at, end - at));
+    at = end;
+  }
+  if (!names.empty() && path.back() == '/') names.emplace_back();
+  return names;
+}
+
+// A path of separators alone is the root, kept as spelled, as <filesystem> keeps it.
+bool only_separators(std::string_view path) {
+  return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
+}
+
+// Whether `path` exists, links followed; nothing where the system cannot tell.
+std::optional<bool> exists(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string lexically_normal(std::string_view path) {
+  if (path.empty() || only_separators(path)) return std::string(path);
+  const bool rooted = path.front() == '/';
+  std::vector<std::string_view> kept;
+  // Whether the normal form ends in a separator: after "name/", "name/." or "name/x/..".
+  bool trailing = false;
+  for (std::string_view name : names_of(path)) {
+    if (name.empty() || name == ".") {
+      trailing = true;
+    } else if (name == "..") {
+      if (!kept.empty() && kept.back() != "..") {
+        kept.pop_back();
+        trailing = true;
+      } else if (rooted) {
+        trailing = true;  // ".." of the root is the root
+      } else {
+        kept.push_back(name);
+        trailing = false;
+      }
+    } else {
+      kept.push_back(name);
+      trailing = false;
+    }
+  }
+  std::string normal = rooted ? "/" : "";
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) normal += '/';
+    normal += kept[i];
+  }
+  if (trailing && !kept.empty() && kept.back() != "..") normal += '/';
+  if (normal.empty()) normal = ".";
+  return normal;
+}
+
+std::string parent_folder(std::string_view path) {
+  if (only_separators(path)) return std::string(path);
+  // A trailing separator ends in an empty name, whose folder is the path without it.
+  std::size_t end = path.size();
+  if (end > 0 && path[end - 1] != '/') {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    end = slash + 1;
+  }
+  while (end > 1 && path[end - 1] == '/') --end;  // "/a//b": "/a"; the root keeps its one
+  return std::string(path.substr(0, end));
+}
+
+std::string joined(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::optional<std::string> absolute(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  if (path.front() == '/') return std::string(path);
+  const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
+  if (here == nullptr) return std::nullopt;
+  return joined(here.get(), path);
+}
+
+std::optional<std::string> weakly_canonical(const std::string& path) {
+  const std::vector<std::string_view> names = names_of(path);
+  std::string existing = path.starts_with('/') ? "/" : "";
+  std::size_t resolved = 0;  // names in `existing`
+  for (; resolved < names.size(); ++resolved) {
+    const std::string longer = joined(existing, names[resolved]);
+    const std::optional<bool> there = exists(longer);
+    if (!there) return std::nullopt;
+    if (!*there) break;
+    existing = longer;
+  }
+  std::string result;
+  if (!existing.empty()) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(existing.c_str(), nullptr),
+                                                           &std::free);
+    if (real == nullptr) return std::nullopt;
+    result = real.get();
+  }
+  if (resolved == names.size()) return result;  // all of it exists: already normal
+  for (; resolved < names.size(); ++resolved) result = joined(result, names[resolved]);
+  return lexically_normal(result);
+}
+
+std::optional<std::string> link_target(const std::string& path) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t got = ::readlink(path.c_str(), target.data(), target.size());
+    if (got < 0) return std::nullopt;
+    if (static_cast<std::size_t>(got) < target.size()) {
+      target.resize(static_cast<std::size_t>(got));
+      return target;
+    }
+    target.resize(target.size() * 2);  // perhaps cut short: read it again with more room
+  }
+}
+
+}  // namespace checker::posix_paths
