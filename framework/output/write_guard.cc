@@ -12,11 +12,21 @@ bool names_a_file_being_read(const std::string& target, std::span<const FileBein
   // Both forms: the normal one is case-blind where names are, the resolved one follows links to
   // where a write would land, a dangling link's target included.
   const std::string normal = platform().normal_path(target);
-  const std::string resolved = platform().resolved_path(target);
+  // Each found once, and only where a file needs it: resolving a name asks the system about every
+  // folder on its way, a score of calls that a run of three pairs felt.
+  std::optional<std::optional<FileIdentity>> target_identity;
+  std::optional<std::string> resolved;
   return std::any_of(files.begin(), files.end(), [&](const FileBeingRead& file) {
-    return file.guard_name && !file.name.empty() &&
-           (platform().normal_path(file.name) == normal ||
-            platform().resolved_path(file.name) == resolved);
+    if (!file.guard_name || file.name.empty()) return false;
+    if (platform().normal_path(file.name) == normal) return true;
+    if (const std::optional<FileIdentity> there = platform().identify_file(file.name)) {
+      // The name leads to a file, so the target leads to the same place exactly when it leads to
+      // that file; a hard link to it counts too.
+      if (!target_identity) target_identity = platform().identify_file(target);
+      return *target_identity && may_be_one_file(*there, **target_identity);
+    }
+    if (!resolved) resolved = platform().resolved_path(target);
+    return platform().resolved_path(file.name) == *resolved;
   });
 }
 

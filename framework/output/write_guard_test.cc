@@ -62,6 +62,25 @@ TEST(WriteGuardTest, ALinkNamesWhereItLeadsEvenWhereNothingIsThere) {
   EXPECT_TRUE(names_a_file_being_read("dir/ans", by_link)) << "a file being read by a link";
 }
 
+// Where the name leads to a file, the file is what counts: every name of it, no other file.
+TEST(WriteGuardTest, AnExistingFileIsNamedByEveryNameOfIt) {
+  FakePlatform fake;
+  fake.files = {{"dir/ans", {"3"}}, {"other", {""}}};
+  fake.links = {{"to-ans", "dir/ans"}, {"chain", "to-ans"}, {"to-other", "other"}};
+  const std::vector<FileBeingRead> files = {{"dir/ans", fake.identify_file("dir/ans"), true}};
+  struct Case {
+    const char* target;
+    bool names_one;
+  };
+  const std::vector<Case> cases = {{"to-ans", true},    {"chain", true},    {"./dir/ans", true},
+                                   {"other", false},    {"to-other", false}, {"missing", false},
+                                   {"dir/ans2", false}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.target);
+    EXPECT_EQ(names_a_file_being_read(row.target, files), row.names_one);
+  }
+}
+
 TEST(WriteGuardTest, AFileBeingReadIsKnownByWhatItsNameLeadsTo) {
   FakePlatform fake;
   fake.files["ans"] = {"3"};
