@@ -196,7 +196,9 @@ void run_cell_check() {
   // Repeats share a distance and, as distances never decrease, fall into the same group: earlier
   // groups need not be kept. Its hashes are keyed anew in every run, so no output prepared in
   // advance can make its look-ups slow; the keys are drawn when a group first needs them.
-  state.equal_group.start([] { return checker::platform().random_key(); });
+  // No group holds more pairs than the run accepts, which bounds how far its table grows.
+  state.equal_group.start([] { return checker::platform().random_key(); },
+                          static_cast<std::size_t>(std::max(state.expected_count, 0)));
   state.last_distance = 0;
 
   // The contestant's pairs: plain ones many at a time through the kernels, and any pair the scan

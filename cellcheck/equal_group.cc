@@ -9,8 +9,9 @@
 
 namespace cellcheck {
 
-void EqualGroup::start(KeySource source) {
+void EqualGroup::start(KeySource source, std::size_t most_pairs) {
   source_ = source;
+  final_slots_ = large_slots_for(most_pairs);
   keyed_ = false;
   large_.reset();
   small_stamps_.fill(0);
@@ -58,14 +59,12 @@ void EqualGroup::LargeTable::allocate(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-void EqualGroup::LargeTable::grow() {
-  const std::size_t factor = growth_factor(capacity_);
-  const std::size_t bytes = capacity_ * sizeof(std::uint64_t);
-  auto* const grown =
-      static_cast<std::uint64_t*>(checker::grow_large_block(slots_, bytes, factor * bytes));
+void EqualGroup::LargeTable::grow(std::size_t capacity) {
+  auto* const grown = static_cast<std::uint64_t*>(checker::grow_large_block(
+      slots_, capacity_ * sizeof(std::uint64_t), capacity * sizeof(std::uint64_t)));
   if (grown == nullptr) checker::report_out_of_memory();
   slots_ = grown;
-  capacity_ *= factor;
+  capacity_ = capacity;
 }
 
 void EqualGroup::LargeTable::reset() {
@@ -209,7 +208,7 @@ bool EqualGroup::insert_large_key(std::uint64_t key, std::uint32_t hash) {
 // the one block.
 void EqualGroup::grow_large_table() {
   const std::size_t old_capacity = large_.capacity();
-  large_.grow();
+  large_.grow(grown_slots(old_capacity));
   std::uint64_t* const slots = large_.get();
   const std::size_t capacity = large_.capacity();
   grow_at_ = grow_point(capacity);
@@ -226,12 +225,14 @@ void EqualGroup::grow_large_table() {
   std::size_t marked_up_to = 0;  // no slot above holds a mark
   bool marked = false;
   const std::size_t mask = capacity - 1;
-  // The pass walks the table downwards, reading at i and writing near 2i or 4i: both ahead.
+  // The pass walks the table downwards, reading at i and writing near i times the growth: both
+  // ahead.
+  const std::size_t growth = capacity / old_capacity;
   constexpr std::size_t kAhead = 64;
   for (std::size_t i = old_capacity; i-- > 0;) {
     if (i >= kAhead) {
       __builtin_prefetch(slots + i - kAhead);
-      __builtin_prefetch(slots + 2 * (i - kAhead), 1);
+      __builtin_prefetch(slots + growth * (i - kAhead), 1);
     }
     if (slots[i] == kEmptyKey || (marked && i <= marked_up_to && is_placed(i) != 0)) continue;
     std::uint64_t moving = std::exchange(slots[i], kEmptyKey);

@@ -3,7 +3,10 @@
 // run, group_hash.h). A group of up to 256 pairs lives in a small table of 512 slots inside the
 // object, which a generation stamp empties at once; a larger one moves to a table of its own with
 // 8-byte slots, at most 7 in 10 of them used, grown in place (fourfold below 1 MiB, twofold
-// above): from 1 MiB on at most 23 bytes a pair, just after it has doubled.
+// above), never beyond the table for the most pairs a group can hold (the pairs the run expects),
+// and straight to that table once it is near: each growth moves every pair, and the last ones
+// move nearly all of them. From 1 MiB on at most 23 bytes a pair just after a doubling, and never
+// more than the run's own count of pairs needs.
 #pragma once
 
 #include <array>
@@ -27,9 +30,13 @@ class EqualGroup final {
 
   EqualGroup() = default;
 
-  // Empties the group. Its hashes are keyed from `source` when the first pair comes, and the large
-  // table's when the first group outgrows the small one, never before.
-  void start(KeySource source);
+  // No bound on a group's size but the count of pairs a run can have.
+  static constexpr std::size_t kAnyCount = std::size_t{1} << 31;
+
+  // Empties the group, which will never hold more than `most_pairs`. Its hashes are keyed from
+  // `source` when the first pair comes, and the large table's when the first group outgrows the
+  // small one, never before.
+  void start(KeySource source, std::size_t most_pairs = kAnyCount);
 
   // Empties the group. At once for a small group; a large one gives its table back.
   void clear();
@@ -68,12 +75,16 @@ class EqualGroup final {
     return large_ ? in_large_ + (holds_empty_key_ ? 1 : 0) : small_count_;
   }
 
-  // The slots of the large table once it holds `count` pairs (for a bench that aims at them).
+  // The slots of the large table that holds `count` pairs without growing: the one a group of a
+  // run that expects `count` pairs ends in when it holds them all (for a bench that aims at it).
   static constexpr std::size_t large_slots_for(std::size_t count) {
     std::size_t slots = kFirstLargeSlots;
-    while (count >= grow_point(slots)) slots *= growth_factor(slots);
+    while (std::min(count, kAnyCount) >= grow_point(slots)) slots *= 2;
     return slots;
   }
+
+  // The large table's slots now; 0 for a group in the small table.
+  std::size_t large_slots() const { return large_.capacity(); }
 
  private:
   static constexpr unsigned kSmallBits = 9;
@@ -82,10 +93,16 @@ class EqualGroup final {
   // At most 7 in 10 slots used: probes stay a few slots long, and at 8 bytes a slot the table
   // stays within 23 bytes a pair even just after it has doubled.
   static constexpr std::size_t grow_point(std::size_t slots) { return slots / 10 * 7 + 1; }
-  // Below 1 MiB a table grows four times over, and saves passes that move its pairs; above, twice,
-  // so that a large group's table stays within 23 bytes a pair.
-  static constexpr std::size_t growth_factor(std::size_t slots) {
-    return slots < (std::size_t{1} << 17) ? 4 : 2;
+  // The slots the large table grows to from `slots`: below 1 MiB four times over, saving passes
+  // that move its pairs; above, twice, so that a large group's table stays within 23 bytes a
+  // pair; the final table at once where it is at most four times away or twice that growth (one
+  // more growth would move nearly every pair again), and never beyond it. Growing faster still
+  // saves more passes, but a contestant could then end group after group just past a growth
+  // point, each with a table many times its size to clear.
+  std::size_t grown_slots(std::size_t slots) const {
+    std::size_t grown = slots * (slots < (std::size_t{1} << 17) ? 4 : 2);
+    if (final_slots_ <= 4 * slots || final_slots_ <= 2 * grown) grown = final_slots_;
+    return std::max(grown, 2 * slots);
   }
 
   // The large table's slots, in memory for large tables (large_pages.h).
@@ -102,8 +119,8 @@ class EqualGroup final {
     ~LargeTable() { reset(); }
     // `capacity` slots, all free; a shortage of memory is reported and ends the run.
     void allocate(std::size_t capacity);
-    // growth_factor() times the slots, the old ones kept at the start, the new ones free.
-    void grow();
+    // `capacity` slots, more than now, the old ones kept at the start, the new ones free.
+    void grow(std::size_t capacity);
     void reset();
     std::uint64_t* get() const { return slots_; }
     std::size_t capacity() const { return capacity_; }
@@ -143,6 +160,7 @@ class EqualGroup final {
 
   KeySource source_ = nullptr;
   bool keyed_ = false;
+  std::size_t final_slots_ = large_slots_for(kAnyCount);  // large_slots_for(the most pairs)
 
   // The small table: open addressing with linear probing, every slot of another stamp free.
   SmallHash small_hash_;

@@ -64,6 +64,31 @@ TEST(EqualGroupTest, EverySizeOfGroupIsClearedWhole) {
   }
 }
 
+// A group of a run that expects some count of pairs ends in the one table that holds them all,
+// whatever way it grew there, and finds its repeats on the way; one that may grow without bound
+// grows past it.
+TEST(EqualGroupTest, AGroupGrowsNoFurtherThanTheRunsCountOfPairs) {
+  for (const std::size_t most : {300u, 1000u, 5000u, 70000u, 200000u}) {
+    SCOPED_TRACE(most);
+    drawn_key = 11;
+    EqualGroup group;
+    group.start(draw_fixed_key, most);
+    for (std::size_t i = 0; i < most; ++i) {
+      const CellPoint point{static_cast<std::int32_t>(i), -7};
+      ASSERT_TRUE(group.insert(point)) << i;
+      if (i % 97 == 0) {
+        ASSERT_FALSE(group.insert(point)) << i;
+      }
+    }
+    EXPECT_EQ(group.large_slots(), EqualGroup::large_slots_for(most));
+    EXPECT_LT(most, group.large_slots() / 10 * 7 + 1);
+    EXPECT_EQ(group.size(), most);
+  }
+  EqualGroup unbounded = started_group(11);
+  for (std::int32_t i = 0; i < 5000; ++i) ASSERT_TRUE(unbounded.insert({i, -7}));
+  EXPECT_GT(unbounded.large_slots(), EqualGroup::large_slots_for(5000));
+}
+
 // No key is drawn before a group needs it: none for a run without pairs, one for the small
 // table's hash at the first pair, and two more, the large table's, only when a group first
 // outgrows the small table.

@@ -1,7 +1,7 @@
 // Fuzz target: the equal-distance group against a plain std::set of pairs. Any key, any mix of
 // inserts, look-ups and clears, with small key sets that repeat, long progressions that move a
 // group to the large table and grow it, and the one pair whose key marks the large table's free
-// slots: both must agree at every step.
+// slots, under any bound on a group's size: both must agree at every step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CellPoint marker = point_of(cellcheck::EqualGroup::kEmptyKey);
 
   cellcheck::EqualGroup group;
-  group.start(draw_fuzz_key);
+  // The most pairs a group is to hold, from the key's top bits: the table's growth aims at it, and
+  // must still be right where the inputs insert more.
+  group.start(draw_fuzz_key, static_cast<std::size_t>(secret >> 48) * 16);
   std::set<std::pair<std::int32_t, std::int32_t>> reference;
   const auto insert = [&](CellPoint point) {
     if (group.insert(point) != reference.insert({point.x, point.y}).second) mismatch();
