@@ -43,7 +43,7 @@ struct Totals {
 // begin[-1] is readable.
 void parse(const unsigned char* p, const unsigned char* end, Totals& totals) {
   for (;;) {
-    for (std::uint64_t digits; (digits = digit_bytes(load8(p))) == 0;) p += 8;
+    while (digit_bytes(load8(p)) == 0) p += 8;
     p += __builtin_ctzll(digit_bytes(load8(p))) / 8;
     if (p >= end) return;
     const bool negative = p[-1] == '-';

@@ -72,8 +72,8 @@ TEST(WriteGuardTest, AnExistingFileIsNamedByEveryNameOfIt) {
     const char* target;
     bool names_one;
   };
-  const std::vector<Case> cases = {{"to-ans", true},    {"chain", true},    {"./dir/ans", true},
-                                   {"other", false},    {"to-other", false}, {"missing", false},
+  const std::vector<Case> cases = {{"to-ans", true},   {"chain", true},     {"./dir/ans", true},
+                                   {"other", false},   {"to-other", false}, {"missing", false},
                                    {"dir/ans2", false}};
   for (const Case& row : cases) {
     SCOPED_TRACE(row.target);

@@ -262,8 +262,9 @@ class PosixPlatform final : public Platform {
       const std::optional<std::string> target = posix_paths::link_target(*path);
       if (!target) break;
       path = posix_paths::weakly_canonical(
-          target->starts_with('/') ? *target
-                                   : posix_paths::joined(posix_paths::parent_folder(*path), *target));
+          target->starts_with('/')
+              ? *target
+              : posix_paths::joined(posix_paths::parent_folder(*path), *target));
     }
     // A loop of links, or a folder that may not be searched: the name as it is spelled.
     return normal_path(name);
