@@ -44,7 +44,8 @@ TEST_F(HostileTest, AResultFileThatIsAFileBeingReadIsRefusedAndLeftAlone) {
     if (name == "../") name += dir_.path().substr(dir_.path().rfind('/') + 1) + "/ans.txt";
     SCOPED_TRACE(name);
     const RunResult run = check({"in.txt", "out.txt", "ans.txt", name});
-    EXPECT_EQ(run.exit_code, 4) << "reported as a result file that cannot be created";
+    EXPECT_EQ(run.exit_code, 4) << "refused as a result file; standard error: "
+                                << run.standard_error;
     EXPECT_EQ(dir_.read("in.txt"), kGrid);
     EXPECT_EQ(dir_.read("out.txt"), kOutput);
     EXPECT_EQ(dir_.read("ans.txt"), kAnswer);

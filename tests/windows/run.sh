@@ -34,12 +34,15 @@ cmake --workflow --preset windows
 echo "== end-to-end tables against the .exe files"
 cmake --preset default >/dev/null
 cmake --build --preset default
+# A failed test runs once more: under Wine on a loaded machine a program has now and then ended
+# with exit code 1, which no program here gives, in a test that passed on every rerun. A fault of
+# the programs fails both times.
 CELLCHECK_PROGRAMS_BUILD="$PWD/build-windows" \
 CELLCHECK_PROGRAM_SUFFIX=.exe \
 CELLCHECK_LAUNCHER="$wine64" \
 CELLCHECK_LAUNCHER_ENV="WINEPREFIX WINEDEBUG" \
   ctest --test-dir build -L end_to_end -j "$jobs" --output-on-failure --timeout 600 \
-        --no-tests=error
+        --no-tests=error --repeat until-pass:2
 
 echo "== the ZIP, unpacked as a judge unpacks it"
 (cd build-windows && cpack >/dev/null)
