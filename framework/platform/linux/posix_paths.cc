@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace checker::posix_paths {
@@ -42,6 +43,15 @@ std::optional<bool> exists(const std::string& path) {
   return std::nullopt;
 }
 
+// What the system resolves `path` to, every part of it existing; nothing otherwise, errno telling
+// why.
+std::optional<std::string> real_path(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  if (real == nullptr) return std::nullopt;
+  return std::string(real.get());
+}
+
 }  // namespace
 
 std::string lexically_normal(std::string_view path) {
@@ -74,7 +84,7 @@ std::string lexically_normal(std::string_view path) {
     normal += kept[i];
   }
   if (trailing && !kept.empty() && kept.back() != "..") normal += '/';
-  if (normal.empty()) normal = ".";
+  if (normal.empty()) return ".";
   return normal;
 }
 
@@ -107,6 +117,9 @@ std::optional<std::string> absolute(std::string_view path) {
 }
 
 std::optional<std::string> weakly_canonical(const std::string& path) {
+  // The common case, a path that exists, in one call; only a missing part needs the walk.
+  if (std::optional<std::string> whole = real_path(path)) return whole;
+  if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
   const std::vector<std::string_view> names = names_of(path);
   std::string existing = path.starts_with('/') ? "/" : "";
   std::size_t resolved = 0;  // names in `existing`
@@ -119,12 +132,10 @@ std::optional<std::string> weakly_canonical(const std::string& path) {
   }
   std::string result;
   if (!existing.empty()) {
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(existing.c_str(), nullptr),
-                                                           &std::free);
-    if (real == nullptr) return std::nullopt;
-    result = real.get();
+    std::optional<std::string> real = real_path(existing);
+    if (!real) return std::nullopt;
+    result = std::move(*real);
   }
-  if (resolved == names.size()) return result;  // all of it exists: already normal
   for (; resolved < names.size(); ++resolved) result = joined(result, names[resolved]);
   return lexically_normal(result);
 }
