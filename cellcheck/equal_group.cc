@@ -126,13 +126,15 @@ EqualGroup::BatchEnd EqualGroup::insert_small_batch(const Batch& batch, std::siz
   std::int32_t distance = last;
   BatchEnd end{to, BatchStop::End};
   for (std::size_t i = from; i < to; ++i) {
-    if (batch.distances[i] != distance) [[unlikely]] {
-      distance = batch.distances[i];
-      count = 0;
-      if (++stamp == 0) [[unlikely]] {
-        small_stamps_.fill(0);
-        stamp = 1;
-      }
+    // A pair at a new distance starts a new group. Outputs change distance every few pairs in no
+    // pattern a branch predictor learns, so the group moves on without a branch.
+    const std::uint32_t fresh = batch.distances[i] != distance ? 1u : 0u;
+    distance = batch.distances[i];
+    count &= fresh - 1u;
+    stamp += fresh;
+    if (stamp == 0) [[unlikely]] {
+      small_stamps_.fill(0);
+      stamp = 1;
     }
     const std::uint64_t key = batch.keys[i];
     std::uint32_t home = batch.hashes[i] >> (32 - kSmallBits);

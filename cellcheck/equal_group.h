@@ -145,8 +145,10 @@ class EqualGroup final {
     std::size_t at;
     BatchStop why;
   };
-  BatchEnd insert_small_batch(const Batch& batch, std::size_t from, std::size_t to,
-                              std::int32_t& last);
+  // The check's inner loop, kept out of its caller, whose values would otherwise crowd its
+  // registers.
+  [[gnu::noinline]] BatchEnd insert_small_batch(const Batch& batch, std::size_t from,
+                                                std::size_t to, std::int32_t& last);
   BatchEnd insert_large_batch(const Batch& batch, std::size_t from, std::size_t to,
                               std::int32_t last);
   bool insert_large(std::uint64_t key);
