@@ -69,10 +69,12 @@ inline const cellcheck::KernelTable& general_way() {
   return kGeneral;
 }
 
-// The real tables this processor runs: the scalar one, and the AVX2 one where it runs.
+// The real tables this processor runs: the scalar one, and the AVX2 and AVX-512 ones where they
+// run.
 inline std::vector<const cellcheck::KernelTable*> runnable_kernel_tables() {
   std::vector<const cellcheck::KernelTable*> tables = {&cellcheck::scalar_kernels()};
   if (const cellcheck::KernelTable* avx2 = cellcheck::avx2_kernels()) tables.push_back(avx2);
+  if (const cellcheck::KernelTable* avx512 = cellcheck::avx512_kernels()) tables.push_back(avx512);
   return tables;
 }
 

@@ -8,6 +8,10 @@ constexpr KernelTable kScalar{"scalar", checker::scan_plain_pairs_scalar, cell_d
 #if CHECKER_AVX2_KERNELS
 constexpr KernelTable kAvx2{"avx2", checker::scan_plain_pairs_avx2, cell_distances_avx2,
                             group_keys_avx2};
+// The batch measures gain nothing from wider registers: their eight pairs a step are already
+// quicker than the scan that feeds them.
+constexpr KernelTable kAvx512{"avx512", checker::scan_plain_pairs_avx512, cell_distances_avx2,
+                              group_keys_avx2};
 #endif
 
 // Chosen on the first ask rather than before main, as the detection it reads is itself set
@@ -20,14 +24,22 @@ const KernelTable& scalar_kernels() { return kScalar; }
 
 const KernelTable* avx2_kernels() {
 #if CHECKER_AVX2_KERNELS
-  if (checker::best_instruction_set() == checker::InstructionSet::Avx2) return &kAvx2;
+  if (checker::runs_kernels_of(checker::InstructionSet::Avx2)) return &kAvx2;
+#endif
+  return nullptr;
+}
+
+const KernelTable* avx512_kernels() {
+#if CHECKER_AVX2_KERNELS
+  if (checker::runs_kernels_of(checker::InstructionSet::Avx512)) return &kAvx512;
 #endif
   return nullptr;
 }
 
 const KernelTable& best_kernels() {
-  const KernelTable* avx2 = avx2_kernels();
-  return avx2 != nullptr ? *avx2 : kScalar;
+  if (const KernelTable* avx512 = avx512_kernels()) return *avx512;
+  if (const KernelTable* avx2 = avx2_kernels()) return *avx2;
+  return kScalar;
 }
 
 const KernelTable& kernels() {

@@ -24,6 +24,10 @@ const KernelTable& scalar_kernels();
 // The AVX2 entry, or nullptr where this build or this processor cannot run it.
 const KernelTable* avx2_kernels();
 
+// The AVX-512 entry (its scan's first pass; the AVX2 batch measures), or nullptr where this
+// build or this processor cannot run it.
+const KernelTable* avx512_kernels();
+
 // The fastest entry this build and this processor run.
 const KernelTable& best_kernels();
 

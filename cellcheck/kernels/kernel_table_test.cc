@@ -17,12 +17,21 @@ namespace {
 using checker::PlainPairs;
 
 TEST(KernelTableTest, TheBestEntryIsTheWidestThisProcessorRuns) {
-  if (CHECKER_AVX2_KERNELS && checker::best_instruction_set() == checker::InstructionSet::Avx2) {
-    ASSERT_NE(avx2_kernels(), nullptr);
-    EXPECT_EQ(&best_kernels(), avx2_kernels());
-  } else {
-    EXPECT_EQ(avx2_kernels(), nullptr);
-    EXPECT_EQ(&best_kernels(), &scalar_kernels());
+  using checker::InstructionSet;
+  const InstructionSet best =
+      CHECKER_AVX2_KERNELS ? checker::best_instruction_set() : InstructionSet::Scalar;
+  EXPECT_EQ(avx2_kernels() != nullptr, best >= InstructionSet::Avx2);
+  EXPECT_EQ(avx512_kernels() != nullptr, best >= InstructionSet::Avx512);
+  switch (best) {
+    case InstructionSet::Avx512:
+      EXPECT_EQ(&best_kernels(), avx512_kernels());
+      break;
+    case InstructionSet::Avx2:
+      EXPECT_EQ(&best_kernels(), avx2_kernels());
+      break;
+    case InstructionSet::Scalar:
+      EXPECT_EQ(&best_kernels(), &scalar_kernels());
+      break;
   }
   EXPECT_EQ(&kernels(), &best_kernels());
   use_kernels(scalar_kernels());

@@ -42,10 +42,15 @@ std::size_t scan_plain_pairs_scalar(std::span<const unsigned char> block, std::s
                                     std::size_t most, PlainPairs& pairs);
 
 #if CHECKER_AVX2_KERNELS
-// The scan 64 bytes at a time; only where best_instruction_set() is Avx2.
+// The scan 64 bytes at a time; only where runs_kernels_of(InstructionSet::Avx2).
 CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
                                                       std::size_t at, std::size_t most,
                                                       PlainPairs& pairs);
+// The same with a first pass of 512-bit registers; only where
+// runs_kernels_of(InstructionSet::Avx512).
+CHECKER_AVX512_TARGET std::size_t scan_plain_pairs_avx512(std::span<const unsigned char> block,
+                                                          std::size_t at, std::size_t most,
+                                                          PlainPairs& pairs);
 #endif
 
 }  // namespace checker

@@ -21,8 +21,15 @@ TEST(InstructionSetTest, SaysWhichKernelsTheTestsRun) {
   if (CHECKER_AVX2_KERNELS && best_instruction_set() == InstructionSet::Scalar) {
     GTEST_SKIP() << "this processor lacks AVX2/BMI2: only the scalar kernels ran";
   }
-  EXPECT_EQ(best_instruction_set(),
-            CHECKER_AVX2_KERNELS ? InstructionSet::Avx2 : InstructionSet::Scalar);
+  if (!CHECKER_AVX2_KERNELS) {
+    EXPECT_EQ(best_instruction_set(), InstructionSet::Scalar);
+  }
+  // Each set holds the ones before it.
+  EXPECT_TRUE(runs_kernels_of(InstructionSet::Scalar));
+  EXPECT_EQ(runs_kernels_of(InstructionSet::Avx2),
+            best_instruction_set() != InstructionSet::Scalar);
+  EXPECT_EQ(runs_kernels_of(InstructionSet::Avx512),
+            best_instruction_set() == InstructionSet::Avx512);
 }
 
 using checker_test::bytes_of;
@@ -43,12 +50,15 @@ struct NamedScan {
   PairScan* scan;
 };
 
-// Every scan this processor can run: the scalar one, and the AVX2 one where it runs.
+// Every scan this processor can run: the scalar one, and the AVX2 and AVX-512 ones where they
+// run.
 std::vector<NamedScan> runnable_scans() {
   std::vector<NamedScan> scans = {{"scalar", scan_plain_pairs_scalar}};
 #if CHECKER_AVX2_KERNELS
-  if (best_instruction_set() == InstructionSet::Avx2)
-    scans.push_back({"avx2", scan_plain_pairs_avx2});
+  if (runs_kernels_of(InstructionSet::Avx2)) scans.push_back({"avx2", scan_plain_pairs_avx2});
+  if (runs_kernels_of(InstructionSet::Avx512)) {
+    scans.push_back({"avx512", scan_plain_pairs_avx512});
+  }
 #endif
   return scans;
 }

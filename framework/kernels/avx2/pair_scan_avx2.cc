@@ -2,7 +2,7 @@
 // classified into bit masks (blank, digit, minus) and the ends of tokens flattened into offsets;
 // then, four pairs at a time, the 16 bytes before each token's end are loaded with the token
 // right-aligned in them, its digits found as those after the last byte that is none, and
-// converted by multiply-adds, eight tokens at once.
+// converted by multiply-adds, eight tokens at once. The second pass serves the AVX-512 scan too.
 #include "framework/kernels/pair_scan.h"
 
 #if CHECKER_AVX2_KERNELS
@@ -13,22 +13,17 @@
 #include <array>
 #include <cstring>
 
+#include "framework/kernels/avx2/token_ends.h"
 #include "framework/text/char_set.h"
 #include "framework/text/token_scan.h"
 
 namespace checker {
+namespace wide_scan {
 namespace {
 
-constexpr std::size_t kChunk = 64;
-// A whole scan's token ends, one more chunk's worth (a chunk is flattened whole) and the eight
-// that flattening may write past its last.
-constexpr std::size_t kMostTokens = 2 * PlainPairs::kMostPairs;
-constexpr std::size_t kEndRoom = kMostTokens + kChunk + 8;
 // The bytes loaded before a token's end: the longest plain token.
 constexpr std::uint32_t kWindow = kMostPlainBytes;
 static_assert(kWindow == 16, "a token's window is one 128-bit lane");
-
-using TokenEnds = std::array<std::uint32_t, kEndRoom>;
 
 CHECKER_AVX2_TARGET inline std::uint64_t bits_of(__m256i low, __m256i high) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
@@ -41,20 +36,9 @@ struct ChunkMasks {
   std::uint64_t minus;
 };
 
-// Blank is exactly {9, 10, 13, 32}: each is the only one of its low nibble, so a byte is blank
-// when a table lookup by its low nibble gives the byte back (bytes from 128 look up 0).
-alignas(32) constexpr std::array<unsigned char, 32> kBlankByLowNibble = {
-    32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0,  //
-    32, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 0, 0, 13, 0, 0};
-static_assert(spells_blank_set([](unsigned char byte) {
-                return byte < 128 && kBlankByLowNibble[byte & 15] == byte &&
-                       kBlankByLowNibble[16 + (byte & 15)] == byte;
-              }),
-              "the vector lookup finds exactly the grammar's blanks");
-
 CHECKER_AVX2_TARGET inline __m256i blank_bytes(__m256i bytes) {
-  const __m256i table =
-      _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlankByLowNibble.data()));
+  const __m256i table = _mm256_broadcastsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kBlankByLowNibble.data())));
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
 }
 
@@ -125,9 +109,7 @@ CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::u
   return count + total;
 }
 
-// The first pass: the offsets of the blanks that end tokens from `at` on, up to the first byte
-// that is no blank, digit or minus, or a minus inside a token. Returns how many it found. Every
-// byte from `at` to the last end found is thus a blank, a digit, or a minus that starts a token.
+// The first pass (token_ends.h), 64 bytes as two 32-byte halves.
 CHECKER_AVX2_TARGET std::size_t find_token_ends(std::span<const unsigned char> block,
                                                 std::size_t at, std::size_t wanted,
                                                 TokenEnds& ends) {
@@ -145,21 +127,15 @@ CHECKER_AVX2_TARGET std::size_t find_token_ends(std::span<const unsigned char> b
       chunk = tail;
     }
     const ChunkMasks masks = classify(chunk);
-    const std::uint64_t in_token = ~masks.blank;
-    const std::uint64_t before = (in_token << 1) | after_token;
-    after_token = in_token >> 63;
-    const std::uint64_t starts = in_token & ~before;
-    std::uint64_t end_bits = masks.blank & before;
-    const std::uint64_t odd = ~(masks.blank | masks.digit | masks.minus) | (masks.minus & ~starts);
-    // Everything from an odd byte on is left to the general reader.
-    if (odd != 0) end_bits &= _blsmsk_u64(odd) >> 1;
+    const auto [end_bits, odd] =
+        chunk_token_ends(masks.blank, masks.digit, masks.minus, after_token);
     // Outputs of short tokens end many a chunk, those with long runs of blanks few.
     if (_mm_popcnt_u64(end_bits) > 8) {
       found = flatten_dense(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
     } else if (end_bits != 0) {
       found = flatten_sparse(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
     }
-    if (odd != 0 || last) break;
+    if (odd || last) break;
   }
   return found;
 }
@@ -362,12 +338,10 @@ inline bool one_pair(const unsigned char* block, std::size_t at, const std::uint
 
 }  // namespace
 
-CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
-                                                      std::size_t at, std::size_t most,
-                                                      PlainPairs& pairs) {
-  most = std::min(most, PlainPairs::kMostPairs);
-  TokenEnds ends;
-  const std::size_t count = std::min(find_token_ends(block, at, 2 * most, ends) / 2, most);
+CHECKER_AVX2_TARGET std::size_t take_plain_pairs(std::span<const unsigned char> block,
+                                                 std::size_t at, std::size_t most, TokenEnds& ends,
+                                                 std::size_t found, PlainPairs& pairs) {
+  const std::size_t count = std::min(found / 2, most);
   const unsigned char* const bytes = block.data();
   std::size_t pair = 0;
   // A window may reach back past `at` when the byte there is a blank, the last byte before any
@@ -407,6 +381,17 @@ CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned c
     }
   }
   return count;
+}
+
+}  // namespace wide_scan
+
+CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
+                                                      std::size_t at, std::size_t most,
+                                                      PlainPairs& pairs) {
+  most = std::min(most, PlainPairs::kMostPairs);
+  wide_scan::TokenEnds ends;
+  const std::size_t found = wide_scan::find_token_ends(block, at, 2 * most, ends);
+  return wide_scan::take_plain_pairs(block, at, most, ends, found, pairs);
 }
 
 }  // namespace checker
