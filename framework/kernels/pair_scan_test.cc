@@ -142,9 +142,9 @@ TEST(PairScanTest, StopsAtTheCountAsked) {
   }
 }
 
-// Tokens across every 64-byte edge of the AVX2 classification, at every offset from the start,
-// and tokens near the block's end: each scan takes the same pairs as its scalar twin and as the
-// reading with the stream's own block scan.
+// Tokens across every 64-byte edge of the wide scans' classification, at every offset from the
+// start, and tokens near the block's end: each scan takes the same pairs as its scalar twin and as
+// the reading with the stream's own block scan.
 TEST(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
   std::string lines;
   for (int i = 0; lines.size() < 3000; ++i) {
@@ -186,13 +186,17 @@ TEST(PairScanTest, AgreesWithTheScalarScanAcrossChunkEdges) {
 }
 
 TEST(PairScanTest, TakesAtMostAScansWorthOfPairs) {
-  std::string block;
-  for (int i = 0; i < 1000; ++i) block += "12 34\n";
-  for (const NamedScan& entry : runnable_scans()) {
-    SCOPED_TRACE(entry.name);
-    const std::vector<Taken> taken = scan(entry.scan, block, 0);
-    ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
-    EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * 6 - 1);
+  // Pairs of six bytes, and of four: every other byte then ends a token, the most ends a 64-byte
+  // chunk can hold.
+  for (const std::string pair : {"12 34\n", "1 2\n"}) {
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += pair;
+    for (const NamedScan& entry : runnable_scans()) {
+      SCOPED_TRACE(entry.name + (" on " + pair));
+      const std::vector<Taken> taken = scan(entry.scan, block, 0);
+      ASSERT_EQ(taken.size(), PlainPairs::kMostPairs);
+      EXPECT_EQ(taken.back().end, PlainPairs::kMostPairs * pair.size() - 1);
+    }
   }
 }
 
