@@ -39,16 +39,23 @@ TEST(KernelTableTest, TheBestEntryIsTheWidestThisProcessorRuns) {
   use_kernels(best_kernels());
 }
 
-// Each wider entry against the scalar one, kernel by kernel; skipped where only the scalar entry
-// runs, which then has nothing to be held against here.
-class WiderEntryTest : public ::testing::Test {
+// Each wider entry against the scalar one, kernel by kernel; skipped where this build or this
+// processor does not run it.
+using WiderEntry = const KernelTable* (*)();
+
+class WiderEntryTest : public ::testing::TestWithParam<WiderEntry> {
  protected:
   void SetUp() override {
-    if (avx2_kernels() == nullptr) GTEST_SKIP() << "no AVX2 entry on this build or processor";
+    if (GetParam()() == nullptr) GTEST_SKIP() << "not run on this build or processor";
   }
   const KernelTable& scalar = scalar_kernels();
-  const KernelTable& wide = *avx2_kernels();
+  const KernelTable& wide = GetParam()() != nullptr ? *GetParam()() : scalar_kernels();
 };
+
+INSTANTIATE_TEST_SUITE_P(Entries, WiderEntryTest, ::testing::Values(avx2_kernels, avx512_kernels),
+                         [](const ::testing::TestParamInfo<WiderEntry>& entry) {
+                           return entry.param == avx2_kernels ? "avx2" : "avx512";
+                         });
 
 // Values that reach every branch of the measure: the centre's own cell, its row and column, the
 // corners, and coordinates whose squares wrap.
@@ -66,7 +73,7 @@ std::vector<std::int32_t> coordinates_around(std::int32_t centre, std::mt19937& 
 // Whole batches of every length, each pair's distance against the measure itself. Distances wrap
 // to any value: with the last distance before the batch the least of all and no bound, only the
 // order can stop a batch, and both kernels must stop at the same pair.
-TEST_F(WiderEntryTest, CellDistancesAsTheScalarEntry) {
+TEST_P(WiderEntryTest, CellDistancesAsTheScalarEntry) {
   std::mt19937 random(20261222);
   const std::vector<Grid> grids = {
       make_grid(2, 3, 5, 4),     make_grid(1, 1, 0, 0),
@@ -113,7 +120,7 @@ TEST_F(WiderEntryTest, CellDistancesAsTheScalarEntry) {
 // Batches of distances in order, with one pair out of order or beyond the bound at every place
 // (and none): both kernels stop at that pair and give its distance. The pairs lie in the centre's
 // row of a unit grid around 0, where the measure of (x, 0) is x squared.
-TEST_F(WiderEntryTest, CellDistancesStopAtTheFirstUnsoundPair) {
+TEST_P(WiderEntryTest, CellDistancesStopAtTheFirstUnsoundPair) {
   const Grid grid = make_grid(1, 1, 0, 0);
   enum Fault { Below, Beyond, FirstBelowTheLast, BoundJustBelow };
   for (const std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
@@ -155,7 +162,7 @@ TEST_F(WiderEntryTest, CellDistancesStopAtTheFirstUnsoundPair) {
 
 // The group's keys and hashes of a batch: as the scalar entry, and as the group computes them one
 // pair at a time.
-TEST_F(WiderEntryTest, GroupKeysAsTheScalarEntry) {
+TEST_P(WiderEntryTest, GroupKeysAsTheScalarEntry) {
   std::mt19937 random(99);
   std::uniform_int_distribution<std::int32_t> any(-2147483647 - 1, 2147483647);
   const SmallHash hash{0x9E3779B9u, 0x85EBCA6Bu};
@@ -189,7 +196,7 @@ std::span<const unsigned char> bytes_of(const std::string& text) {
 
 // The scan through the table, on outputs of pairs with odd tokens placed anywhere: the same
 // count, values and ends as the scalar entry, from every start.
-TEST_F(WiderEntryTest, ScanPlainPairsAsTheScalarEntry) {
+TEST_P(WiderEntryTest, ScanPlainPairsAsTheScalarEntry) {
   std::mt19937 random(7);
   const std::vector<std::string> odd = {"+1", "$1", "007", "-0", "1234567890", "x", "-", "\x1a"};
   std::uniform_int_distribution<int> value(-999999999, 999999999);
