@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <span>
 #include <string>
@@ -41,20 +42,27 @@ TEST(KernelTableTest, TheBestEntryIsTheWidestThisProcessorRuns) {
 
 // Each wider entry against the scalar one, kernel by kernel; skipped where this build or this
 // processor does not run it.
-using WiderEntry = const KernelTable* (*)();
+struct WiderEntry {
+  const char* name;
+  const KernelTable* (*entry)();
+  // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+  friend void PrintTo(const WiderEntry& wider, std::ostream* out) { *out << wider.name; }
+};
 
 class WiderEntryTest : public ::testing::TestWithParam<WiderEntry> {
  protected:
   void SetUp() override {
-    if (GetParam()() == nullptr) GTEST_SKIP() << "not run on this build or processor";
+    if (GetParam().entry() == nullptr) GTEST_SKIP() << "not run on this build or processor";
   }
   const KernelTable& scalar = scalar_kernels();
-  const KernelTable& wide = GetParam()() != nullptr ? *GetParam()() : scalar_kernels();
+  const KernelTable& wide = GetParam().entry() != nullptr ? *GetParam().entry() : scalar_kernels();
 };
 
-INSTANTIATE_TEST_SUITE_P(Entries, WiderEntryTest, ::testing::Values(avx2_kernels, avx512_kernels),
-                         [](const ::testing::TestParamInfo<WiderEntry>& entry) {
-                           return entry.param == avx2_kernels ? "avx2" : "avx512";
+INSTANTIATE_TEST_SUITE_P(Entries, WiderEntryTest,
+                         ::testing::Values(WiderEntry{"avx2", avx2_kernels},
+                                           WiderEntry{"avx512", avx512_kernels}),
+                         [](const ::testing::TestParamInfo<WiderEntry>& wider) {
+                           return std::string(wider.param.name);
                          });
 
 // Values that reach every branch of the measure: the centre's own cell, its row and column, the
