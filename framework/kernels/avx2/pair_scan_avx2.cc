@@ -388,10 +388,7 @@ CHECKER_AVX2_TARGET std::size_t take_plain_pairs(std::span<const unsigned char> 
 CHECKER_AVX2_TARGET std::size_t scan_plain_pairs_avx2(std::span<const unsigned char> block,
                                                       std::size_t at, std::size_t most,
                                                       PlainPairs& pairs) {
-  most = std::min(most, PlainPairs::kMostPairs);
-  wide_scan::TokenEnds ends;
-  const std::size_t found = wide_scan::find_token_ends(block, at, 2 * most, ends);
-  return wide_scan::take_plain_pairs(block, at, most, ends, found, pairs);
+  return wide_scan::scan_in_two_passes(wide_scan::find_token_ends, block, at, most, pairs);
 }
 
 }  // namespace checker

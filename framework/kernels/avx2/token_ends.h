@@ -3,6 +3,7 @@
 // for every wide scan, reads the tokens before those ends as pairs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,18 @@ constexpr ChunkEnds chunk_token_ends(std::uint64_t blank, std::uint64_t digit, s
 CHECKER_AVX2_TARGET std::size_t take_plain_pairs(std::span<const unsigned char> block,
                                                  std::size_t at, std::size_t most, TokenEnds& ends,
                                                  std::size_t found, PlainPairs& pairs);
+
+// A wide scan (PairScan) from its first pass, `find_token_ends` (the contract above), and the
+// second. Each instruction set's entry point is this, compiled for its own set.
+template <typename FindTokenEnds>
+inline std::size_t scan_in_two_passes(FindTokenEnds find_token_ends,
+                                      std::span<const unsigned char> block, std::size_t at,
+                                      std::size_t most, PlainPairs& pairs) {
+  most = std::min(most, PlainPairs::kMostPairs);
+  TokenEnds ends;
+  const std::size_t found = find_token_ends(block, at, 2 * most, ends);
+  return take_plain_pairs(block, at, most, ends, found, pairs);
+}
 
 }  // namespace checker::wide_scan
 
