@@ -6,10 +6,12 @@
 #include "bench/pinned_key.h"
 #include "cellcheck/cell_check.h"
 #include "framework/platform/forwarding_platform.h"
+#include "framework/platform/memory_shortage.h"
 #include "framework/platform/no_destructor.h"
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 
 namespace {
 
@@ -23,11 +25,10 @@ class PinnedKeyPlatform final : public checker::ForwardingPlatform {
 }  // namespace
 
 int main(int argc, char** argv) {
+  checker::set_memory_aside(checker::result_file_protocol.shortage);
   checker::install_os_platform(argc, argv);
   // Never destroyed, like the platform it wraps: the exit runs through it while the process ends.
   static checker::NoDestructor<PinnedKeyPlatform> pinned(checker::platform());
   checker::install_platform(&pinned.get());
-  checker::platform().prepare_console();
-  checker::start_check();
-  cellcheck::run_cell_check();
+  checker::run_check(checker::result_file_protocol, cellcheck::run_cell_check);
 }

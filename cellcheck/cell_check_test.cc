@@ -11,7 +11,8 @@
 #include "cellcheck/cell_distance.h"
 #include "cellcheck/check_state.h"
 #include "cellcheck/kernels/kernel_table.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "testing/check_cases.h"
 #include "testing/check_on_path.h"
 #include "testing/fake_platform.h"
@@ -48,7 +49,7 @@ TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
           fake.files["out.txt"] = {row.output, std::nullopt, per_read};
           fake.files["ans.txt"] = {row.answer, std::nullopt, per_read};
           const int exit_code = exit_code_of([] {
-            checker::start_check();
+            checker::start_run(checker::result_file_protocol);
             run_cell_check();
           });
           if (named) {
@@ -131,7 +132,7 @@ TEST(RunCellCheckTest, ReadErrorInTheOutputIsACheckerFailure) {
   fake.args = {"in", "out", "ans", "res"};
   fake.files = {{"in", {"2 3 3 5 4"}}, {"out", {"4 3 6 3", 4, 2}}, {"ans", {"2"}}};
   EXPECT_EQ(exit_code_of([] {
-              checker::start_check();
+              checker::start_run(checker::result_file_protocol);
               run_cell_check();
             }),
             4);

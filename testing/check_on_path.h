@@ -17,8 +17,9 @@
 #include "cellcheck/kernels/kernel_table.h"
 #include "framework/input/check_stream.h"
 #include "framework/kernels/pair_scan.h"
+#include "framework/protocols/common/run_start.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/report.h"
 #include "testing/fake_platform.h"
 
@@ -92,8 +93,6 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
                            const std::string& output, const std::string& answer,
                            std::size_t per_read) {
   cellcheck::use_kernels(kernels);
-  const checker::ReportDelivery previous = checker::installed_delivery();
-  checker::install_delivery(deliver_noting_the_stop);
   CheckEnd end;
   {
     checker::FakePlatform fake;
@@ -102,8 +101,8 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
     fake.files["out"] = {output, std::nullopt, per_read};
     fake.files["ans"] = {answer, std::nullopt, per_read};
     end.exit_code = checker::exit_code_of([] {
-      checker::start_check();
-      cellcheck::run_cell_check();
+      checker::run_check(checker::result_file_protocol.delivered_by(deliver_noting_the_stop),
+                         cellcheck::run_cell_check);
     });
     end.result = fake.written["res"];
     end.console = fake.console;
@@ -112,7 +111,6 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
     end.group_size = cellcheck::check_state.equal_group.size();
     end.fault = cellcheck::check_state.fault;
   }
-  checker::install_delivery(previous);
   cellcheck::use_kernels(cellcheck::best_kernels());
   return end;
 }

@@ -110,19 +110,31 @@ class FakeWriter final : public WritableFile {
   std::size_t position_ = 0;
 };
 
-void reset_check_state() {
-  start_new_run();
-  // The checker's own protocol, as its start-up installs it, unless the test chose another: a
-  // test that reports without starting up reports that way.
-  if (installed_delivery() == nullptr) install_delivery(deliver_report);
+// The checker's own protocol's delivery, as its start-up installs it, unless the test chose
+// another: a test that reports without starting up reports that way.
+ReportDelivery delivery_for_the_test() {
+  const ReportDelivery chosen = installed_delivery();
+  return chosen != nullptr ? chosen : deliver_report;
 }
 
 }  // namespace
 
-FakePlatform::FakePlatform() : previous_(install_platform(this)) { reset_check_state(); }
+void report_to(std::optional<std::string> target) {
+  StartUp start_up;
+  start_up.report_to = std::move(target);
+  use_start_up(std::move(start_up));
+}
+
+FakePlatform::FakePlatform()
+    : previous_(install_platform(this)), delivery_before_(delivery_for_the_test()) {
+  start_new_run();
+  install_delivery(delivery_before_);
+}
 
 FakePlatform::~FakePlatform() {
-  reset_check_state();
+  start_new_run();
+  // A run in the test may have installed its protocol's delivery: the test's own comes back.
+  install_delivery(delivery_before_);
   install_platform(previous_);
 }
 

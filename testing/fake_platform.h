@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "framework/platform/platform.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/report/report.h"
 
 namespace checker {
 
@@ -110,7 +112,12 @@ class FakePlatform final : public Platform {
   bool exists(const std::string& resolved_name) const;
 
   Platform* previous_;
+  ReportDelivery delivery_before_;
 };
+
+// Has the run report to `target` (the result file, the feedback folder) as if start-up had named
+// it, for a test that opens the streams by hand; nothing for a run that names none.
+void report_to(std::optional<std::string> target);
 
 // Runs `body`, which must end the run, and returns the exit code; -1 if it returned instead.
 template <typename Body>

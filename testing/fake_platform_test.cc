@@ -60,16 +60,14 @@ TEST(FakePlatformTest, EveryFakeStartsANewRun) {
     FakePlatform fake;
     fake.files["out"] = {"1 2"};
     output_stream.open("out", StreamRole::OutputFile);
-    result_file_name = "res";
-    feedback_directory = "feedback";
+    report_to("res");
     ASSERT_EQ(fake.open_readers, 1);
   }
   EXPECT_EQ(output_stream.path(), "");
   EXPECT_TRUE(output_stream.at_end());
   FakePlatform fake;
   EXPECT_EQ(fake.open_readers, 0);
-  EXPECT_EQ(result_file_name, "");
-  EXPECT_FALSE(feedback_directory.has_value());
+  EXPECT_FALSE(start_up().report_to.has_value());
 }
 
 }  // namespace

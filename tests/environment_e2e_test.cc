@@ -25,7 +25,15 @@ namespace {
 // The programs: the report driver (the framework alone, reporting the verdict its input file
 // names with the comment "x"), the checker, the problem-package validator, the explain tool and
 // the generator.
-enum class Program { ReportDriver, Checker, Validator, Explain, Generator };
+enum class Program {
+  ReportDriver,
+  Checker,
+  Validator,
+  Explain,
+  Generator,
+  SumChecker,    // the example checker of another problem, in the checker's own protocol
+  SumValidator,  // the same as a problem-package validator
+};
 
 const char* path_of(Program program) {
   switch (program) {
@@ -37,6 +45,10 @@ const char* path_of(Program program) {
       return CELLCHECK_VALIDATOR_PATH;
     case Program::Explain:
       return CELLCHECK_EXPLAIN_PATH;
+    case Program::SumChecker:
+      return SUM_CHECKER_PATH;
+    case Program::SumValidator:
+      return SUM_VALIDATOR_PATH;
     case Program::Generator:
       break;
   }
@@ -78,6 +90,7 @@ void seed(const TempDir& dir) {
     dir.write(std::string("code-") + code + ".txt", std::string(code) + " 0");
   }
   dir.write("empty.txt", "");
+  dir.write("sum.txt", "17");  // the sum of in.txt, for the example checker
   ::mkdir(dir.file("feedback").c_str(), 0755);
 }
 
@@ -669,6 +682,21 @@ std::vector<EnvironmentRow> rows() {
        with_output(exits(0), "verdict: ok\n"),
        {named(with_output(exits(4), "comment: " + kShortage + "\n"), report),
         named(with_error(exits(4), "cellcheck-explain: " + kShortage + "\n"), last_words)}},
+      // A checker of another problem on the framework inherits the same ends from its one entry.
+      {Program::SumChecker,
+       {"in.txt", "sum.txt", "sum.txt", "res.txt"},
+       {},
+       checker_accepted(),
+       {named(checker_shortage, report), named(checker_last_words, last_words)}},
+      {Program::SumValidator,
+       {"in.txt", "sum.txt", "feedback"},
+       "17",
+       validator_accepted(),
+       {named(with_file(exits(1), "feedback/judgemessage.txt", judge_message(4, kShortage)),
+              report),
+        named(with_file(with_error(exits(1), "Облом\n" + kShortage + "\n"),
+                        "feedback/judgemessage.txt", "<none>"),
+              last_words)}},
       // The generator's report is its last words.
       {Program::Generator,
        {"in.txt", "gen-out.txt", "gen-ans.txt"},

@@ -3,22 +3,24 @@
 // the verdict with the comment held in the REPORT_COMMENT environment variable.
 #include <cstdlib>
 
+#include "framework/entry/run.h"
 #include "framework/input/check_stream.h"
-#include "framework/platform/memory_shortage.h"
-#include "framework/platform/os_platform.h"
-#include "framework/platform/platform.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/verdict.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+void report_as_told() {
   using namespace checker;
-  set_memory_aside({4, "Облом Недостаточно памяти \n"});
-  install_os_platform(argc, argv);
-  platform().prepare_console();
-  start_check();
   const auto verdict = static_cast<Verdict>(input_stream.read_long());
   const std::int32_t count = input_stream.read_long();
   for (std::int32_t i = 0; i < count; ++i) (void)output_stream.read_long();
   const char* comment = std::getenv("REPORT_COMMENT");
   finish_check(verdict, Text(comment != nullptr ? comment : ""));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  checker::run(checker::result_file_protocol, report_as_told, argc, argv);
 }

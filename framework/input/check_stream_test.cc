@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/protocols/common/run_start.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/report/report.h"
 #include "testing/fake_platform.h"
@@ -23,7 +24,7 @@ class StreamTest : public testing::Test {
  protected:
   void open(StreamRole role, std::string bytes, std::size_t bytes_per_read = 1 << 20) {
     fake_.files[name_of(role)] = {std::move(bytes), std::nullopt, bytes_per_read};
-    result_file_name = "res";
+    report_to("res");
     stream_of(role).open(name_of(role), role);
   }
   static std::string name_of(StreamRole role) {
@@ -275,7 +276,7 @@ TEST_F(StreamTest, ReadShortRangeFaultInInputIsCheckerFailure) {
 }
 
 TEST_F(StreamTest, MissingFiles) {
-  result_file_name = "res";
+  report_to("res");
   answer_stream.open("ans.txt", StreamRole::AnswerFile);  // no report yet: reads as empty
   EXPECT_TRUE(answer_stream.at_end());
   EXPECT_EQ(report_of([] { answer_stream.read_long(); }),
@@ -296,7 +297,7 @@ TEST_F(StreamTest, OpenFailuresOfTheMachineAreCheckerFailures) {
     const std::string name = name_of(row.role);
     fake_.files[name] = {"12"};
     fake_.open_faults[name] = Platform::OpenFailure::Environment;
-    result_file_name = "res";
+    report_to("res");
     EXPECT_EQ(report_of([&] { stream_of(row.role).open(name, row.role); }),
               result_file(row.code, row.comment));
   }
@@ -312,7 +313,7 @@ TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
     SCOPED_TRACE(name_of(row.role));
     const std::string name = name_of(row.role);
     fake_.files[name] = {"12 345 678", 5, 4};
-    result_file_name = "res";
+    report_to("res");
     CheckStream& stream = stream_of(row.role);
     stream.open(name, row.role);
     EXPECT_EQ(stream.read_long(), 12);
@@ -324,7 +325,7 @@ TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
 TEST_F(StreamTest, LongFileNameOpensWholeAndIsCutInComments) {
   const std::string name = std::string(300, 'n');
   fake_.files[name] = {"x"};
-  result_file_name = "res";
+  report_to("res");
   input_stream.open(name, StreamRole::InputFile);
   EXPECT_EQ(input_stream.name().view(), name.substr(0, 255));
   EXPECT_EQ(report_of([] { input_stream.read_long(); }),

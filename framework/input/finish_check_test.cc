@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/input/check_stream.h"
+#include "framework/protocols/common/run_start.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/report/verdict.h"
 #include "testing/fake_platform.h"
@@ -96,7 +97,7 @@ TEST_F(VerdictTest, EachVerdictReportsNameColourFileAndExitCode) {
     }
     {
       FakePlatform fake;
-      result_file_name = "res";
+      report_to("res");
       EXPECT_EQ(finish(row.verdict, row.comment), row.file_code == 4 ? 4 : 0);
       EXPECT_EQ(fake.written["res"],
                 result_file_bytes(row.file_code, cp(row.file_name), cp(row.file_comment)));
@@ -144,7 +145,7 @@ TEST_F(VerdictTest, StreamsCloseExceptAfterCheckerFailure) {
 }
 
 TEST_F(VerdictTest, ToneIsOneHundredHertzForThirtyMilliseconds) {
-  result_file_name = "res";
+  report_to("res");
   finish(Verdict::CheckerFailure, "");
   ASSERT_EQ(fake_.tones.size(), 1u);
   EXPECT_EQ(fake_.tones[0], std::make_pair(100, 30));
@@ -155,7 +156,7 @@ TEST_F(VerdictTest, ResultFileFaultsBecomeCheckerFailure) {
     SCOPED_TRACE(static_cast<int>(fault));
     FakePlatform fake;
     fake.write_fault = fault;
-    result_file_name = "res";
+    report_to("res");
     EXPECT_EQ(finish(Verdict::WrongAnswer, "x"), 4);
     EXPECT_EQ(fake.console, "\n") << "the restarted report leaves the console alone too";
     EXPECT_EQ(fake.tones.size(), 1u);
@@ -165,7 +166,7 @@ TEST_F(VerdictTest, ResultFileFaultsBecomeCheckerFailure) {
 
 TEST_F(VerdictTest, ResultFileFaultOnCheckerFailureIsTriedOnce) {
   fake_.write_fault = WriteFault::Create;
-  result_file_name = "res";
+  report_to("res");
   EXPECT_EQ(finish(Verdict::CheckerFailure, "x"), 4);
   EXPECT_EQ(fake_.tones.size(), 2u) << "the report and its restart each sound the tone";
 }
@@ -176,10 +177,10 @@ TEST_F(VerdictTest, ConsoleTextIsCutAt255Bytes) {
   finish(Verdict::WrongAnswer, c254);
   EXPECT_EQ(fake_.console, cp("[12]WA Неверный ответ[7] ") + c254 + "\n");
   FakePlatform fake;
-  result_file_name = "res";
+  report_to("res");
   finish(Verdict::WrongAnswer, c255);
   EXPECT_EQ(fake.written["res"], result_file_bytes(2, cp("WA Неверный ответ"), c255));
-  result_file_name.clear();
+  report_to(std::nullopt);
   fake.console.clear();
   finish(Verdict::WrongAnswer, c255);
   EXPECT_EQ(fake.console, cp("[12]WA Неверный ответ[7] ") + c255.substr(0, 254) + "\n");

@@ -12,18 +12,18 @@ ReportDelivery delivery = nullptr;
 }  // namespace
 
 Report decide_report(Verdict verdict, const Text& comment) {
-  const VerdictStyle* style = find_verdict_style(verdict);
-  if (style == nullptr) return decide_report(Verdict::CheckerFailure, cp866("Неизвестный код ???"));
-  Report report{verdict, Text(style->name), style->colour, comment};
-  if (verdict == Verdict::ExtraOutput) {
-    report.verdict = Verdict::PresentationError;
-    report.comment = kExtraOutputComment;
+  if (find_verdict_style(verdict) == nullptr) {
+    return decide_report(Verdict::CheckerFailure, cp866("Неизвестный код ???"));
   }
-  return report;
+  if (verdict == Verdict::ExtraOutput) return {verdict, kExtraOutputComment};
+  return {verdict, comment};
 }
 
-Report report_file_failure_report() {
-  return decide_report(Verdict::CheckerFailure, cp866("Невозможно создать файл результатов"));
+const VerdictStyle& style_of(const Report& report) {
+  const VerdictStyle* style = find_verdict_style(report.verdict);
+  // decide_report makes every report's verdict a row of the table.
+  if (style == nullptr) std::abort();
+  return *style;
 }
 
 void install_delivery(ReportDelivery replacement) { delivery = replacement; }

@@ -1,6 +1,7 @@
 // The decision of a report: from a verdict and its comment to exactly what is reported, after
-// every restart. Pure and protocol-neutral: each protocol's delivery alone turns a report into its
-// exit code and bytes, so every protocol reports the same verdict and comment.
+// every restart. Pure and protocol-neutral: a report is a verdict and a comment, and each
+// protocol's delivery alone reads from the verdict table what it shows (a name, a colour) and
+// turns the verdict into its own codes and bytes.
 #pragma once
 
 #include "framework/report/verdict.h"
@@ -9,25 +10,22 @@
 namespace checker {
 
 struct Report {
-  Verdict verdict =
-      Verdict::CheckerFailure;  // as reported: Ok to CheckerFailure, never ExtraOutput
-  Text name;
-  int name_colour = palette::light_red;
+  // As found, always a row of the verdict table: ExtraOutput stays itself, so that a delivery
+  // can show it in its own colour while it reports it as a presentation error.
+  Verdict verdict = Verdict::CheckerFailure;
   Text comment;
 };
 
-// What `verdict` with `comment` becomes: ExtraOutput is reported as PresentationError with its
-// fixed comment, and a code outside the table as CheckerFailure "Неизвестный код ???". The
-// trailing-data check that may turn Ok into ExtraOutput is the caller's.
+// What `verdict` with `comment` becomes: ExtraOutput carries its fixed comment, and a code outside
+// the table becomes CheckerFailure "Неизвестный код ???". The trailing-data check that may turn Ok
+// into ExtraOutput is the caller's.
 Report decide_report(Verdict verdict, const Text& comment);
 
-// The report that replaces any other when the report's own file cannot be created, written or
-// closed.
-Report report_file_failure_report();
+// The row of the verdict table for a decided report's verdict.
+const VerdictStyle& style_of(const Report& report);
 
-// How a decided report is handed on: the delivery of the protocol the program speaks (its
-// start-up installs one), or another, such as a tool that explains the verdict. A delivery ends
-// the process.
+// How a decided report is handed on: the delivery of the protocol the program speaks, or another,
+// such as a tool that explains the verdict. A delivery ends the process.
 using ReportDelivery = void (*)(const Report& report);
 void install_delivery(ReportDelivery delivery);
 ReportDelivery installed_delivery();

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "cellcheck/cell_check.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "testing/fake_platform.h"
 
 namespace {
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.files["ans"] = {answer, faulty_role == 2 ? fail_at : std::nullopt, per_read};
 
   const int exit_code = checker::exit_code_of([] {
-    checker::start_check();
+    checker::start_run(checker::result_file_protocol);
     cellcheck::run_cell_check();
   });
   if (twist == 3 || twist == 4) {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "cellcheck/cell_check.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "testing/fake_platform.h"
 #include "tools/explain/command_line.h"
 #include "tools/explain/explain_in_process.h"
@@ -31,7 +32,7 @@ int checker_exit_code(const std::string& input, const std::string& output,
   fake.files["out"] = {output, faulty_role == 1 ? fail_at : std::nullopt, per_read};
   fake.files["ans"] = {answer, faulty_role == 2 ? fail_at : std::nullopt, per_read};
   return checker::exit_code_of([] {
-    checker::start_check();
+    checker::start_run(checker::result_file_protocol);
     cellcheck::run_cell_check();
   });
 }

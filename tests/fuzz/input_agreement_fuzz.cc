@@ -13,7 +13,8 @@
 
 #include "cellcheck/cell_check.h"
 #include "cellcheck/check_state.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "testing/fake_platform.h"
 #include "tools/cellgen/problem_reader.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.files["out"] = {""};
   fake.files["ans"] = {"0"};
   const int exit_code = checker::exit_code_of([] {
-    checker::start_check();
+    checker::start_run(checker::result_file_protocol);
     cellcheck::run_cell_check();
   });
   const std::string& result = fake.written["res"];

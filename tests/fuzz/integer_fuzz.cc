@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // inside tokens.
   const std::size_t per_read = size % 3 == 0 ? static_cast<std::size_t>(-1) : size % 13 + 1;
   fake.files["out"] = {bytes, std::nullopt, per_read};
-  checker::result_file_name = "res";
+  checker::report_to("res");
   checker::output_stream.open("out", checker::StreamRole::OutputFile);
 
   std::size_t read = 0;

@@ -34,7 +34,7 @@ void walk_both(const KernelTable& kernels, const std::string& output, std::size_
   FakePlatform fake;
   fake.files["fast"] = {output, std::nullopt, per_read};
   fake.files["plain"] = {output, std::nullopt, per_read};
-  checker::result_file_name = "res";
+  checker::report_to("res");
   checker::CheckStream& fast = checker::output_stream;
   checker::CheckStream& plain = checker::answer_stream;
   bool in_plain_pair = false;

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "cellcheck/cell_check.h"
-#include "framework/protocols/problem_package/start_validation.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/problem_package/problem_package_protocol.h"
 #include "framework/protocols/problem_package/validator_delivery.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/report.h"
 #include "testing/fake_platform.h"
 
@@ -125,12 +126,10 @@ checker::Report checkers_verdict(const Situation& s) {
   fake.args = {"in", "stdin", "ans"};
   give_files(fake, s);
   checkers_report.reset();
-  checker::install_delivery(keep_report);
   (void)checker::exit_code_of([] {
-    checker::start_check();
-    cellcheck::run_cell_check();
+    checker::run_check(checker::result_file_protocol.delivered_by(keep_report),
+                       cellcheck::run_cell_check);
   });
-  checker::install_delivery(nullptr);
   if (!checkers_report) broken();
   return *checkers_report;
 }
@@ -163,12 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (s.feedback == Feedback::WriteFails) fake.write_fault = checker::WriteFault::Write;
   if (s.feedback == Feedback::CloseFails) fake.write_fault = checker::WriteFault::Close;
 
-  checker::install_delivery(checker::deliver_judge_message);
-  const int exit_code = checker::exit_code_of([] {
-    checker::start_validation();
-    cellcheck::run_cell_check();
-  });
-  checker::install_delivery(nullptr);
+  const int exit_code = checker::exit_code_of(
+      [] { checker::run_check(checker::problem_package_protocol, cellcheck::run_cell_check); });
 
   // Never the console, never a tone; the jury's files as they were.
   if (!fake.console.empty() || !fake.tones.empty()) broken();

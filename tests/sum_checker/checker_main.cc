@@ -1,12 +1,8 @@
 // sum_checker INPUT OUTPUT ANSWER [RESULT]: the sum check in the checker's own protocol.
-#include "framework/platform/os_platform.h"
-#include "framework/platform/platform.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/entry/run.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "tests/sum_checker/sum_check.h"
 
 int main(int argc, char** argv) {
-  checker::install_os_platform(argc, argv);
-  checker::platform().prepare_console();
-  checker::start_check();
-  sum_check::run_sum_check();
+  checker::run(checker::result_file_protocol, sum_check::run_sum_check, argc, argv);
 }

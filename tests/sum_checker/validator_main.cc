@@ -1,14 +1,8 @@
 // sum_validator INPUT ANSWER FEEDBACK_DIR < OUTPUT: the sum check as a problem-package validator.
-#include "framework/platform/os_platform.h"
-#include "framework/protocols/problem_package/start_validation.h"
-#include "framework/protocols/problem_package/validator_delivery.h"
-#include "framework/report/report.h"
+#include "framework/entry/run.h"
+#include "framework/protocols/problem_package/problem_package_protocol.h"
 #include "tests/sum_checker/sum_check.h"
 
 int main(int argc, char** argv) {
-  checker::install_os_platform(argc, argv);
-  // Before start-up, so that its usage error is delivered as a judge error too.
-  checker::install_delivery(checker::deliver_judge_message);
-  checker::start_validation();
-  sum_check::run_sum_check();
+  checker::run(checker::problem_package_protocol, sum_check::run_sum_check, argc, argv);
 }

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "cellcheck/cell_check.h"
+#include "framework/protocols/common/run_start.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/report.h"
 #include "testing/fake_platform.h"
 #include "tools/explain/explanation.h"
@@ -40,18 +41,17 @@ inline Explained explain_in_process(
   keeping = &kept;
   if (fake.args.empty()) fake.args = {"in", "out", "ans"};
   checker::Platform* const previous = checker::install_platform(&kept);
-  const checker::ReportDelivery delivery = checker::installed_delivery();
-  checker::install_delivery([](const checker::Report& report) {
-    const explain::Explanation explanation = explain::explain_report(report, *wanted, *keeping);
-    collected->text = explanation.text;
-    if (explanation.picture) collected->svg = explain::render_svg(*explanation.picture);
-    checker::end_process(checker::result_file_exit_code(report, false));
-  });
   result.exit_code = checker::exit_code_of([] {
-    checker::start_check();
-    cellcheck::run_cell_check();
+    checker::run_check(
+        checker::result_file_protocol.delivered_by([](const checker::Report& report) {
+          const explain::Explanation explanation =
+              explain::explain_report(report, *wanted, *keeping);
+          collected->text = explanation.text;
+          if (explanation.picture) collected->svg = explain::render_svg(*explanation.picture);
+          checker::end_process(checker::result_file_exit_code(report, false));
+        }),
+        cellcheck::run_cell_check);
   });
-  checker::install_delivery(delivery);
   checker::install_platform(previous);
   result.opened = kept.opened();
   return result;

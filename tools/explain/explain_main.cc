@@ -18,8 +18,9 @@
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/common/files_being_read.h"
+#include "framework/protocols/common/run_start.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/report.h"
 #include "tools/explain/command_line.h"
 #include "tools/explain/explanation.h"
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
   static checker::NoDestructor<ExplainPlatform> explaining(
       kept.get(), std::vector<std::string>{options.input, options.output, options.answer});
   checker::install_platform(&explaining.get());
-  checker::install_delivery(deliver_explanation);
-  checker::start_check();
-  cellcheck::run_cell_check();
+  checker::run_check(checker::result_file_protocol.delivered_by(deliver_explanation),
+                     cellcheck::run_cell_check);
 }

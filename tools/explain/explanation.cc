@@ -167,7 +167,8 @@ Picture frame(const Report& report, const Window& window, std::string_view aroun
   Picture picture;
   picture.grid = check_state.grid;
   picture.radius = check_state.radius;
-  picture.title = checker::cp866_to_utf8(report.name.view()) + "  " + shown(report.comment.view());
+  picture.title =
+      checker::cp866_to_utf8(checker::style_of(report).name) + "  " + shown(report.comment.view());
   picture.left = window.left;
   picture.right = window.right;
   picture.bottom = window.bottom;
@@ -347,7 +348,7 @@ Explanation explain_report(const Report& report, const Options& options,
   Explanation explanation;
   std::string& text = explanation.text;
   const KeptBytes& output = kept.kept(kOutputTurn);
-  text += "verdict: " + checker::cp866_to_utf8(report.name.view()) + "\n";
+  text += "verdict: " + checker::cp866_to_utf8(checker::style_of(report).name) + "\n";
   text += "comment: " + shown(report.comment.view()) + "\n";
   const Fault fault = fault_of(report);
   const cellcheck::CheckFault& record = check_state.fault;

@@ -1,6 +1,6 @@
 #include "framework/protocols/problem_package/validator_delivery.h"
 
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "framework/output/write_in_place.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/common/files_being_read.h"
+#include "framework/protocols/common/run_start.h"
 #include "framework/report/console.h"
 #include "framework/text/cp866.h"
 
@@ -22,20 +23,16 @@ void write_to_standard_error(std::string_view bytes) { platform().write_standard
 // file or the file on standard input, which is then left untouched.
 bool write_judge_message(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
-  const std::span<const std::string> arguments = platform().arguments();
-  StreamFileNames names;
-  if (arguments.size() >= 2) names = {arguments[0], std::string(), arguments[1]};
   // The streams' descriptors go back first, so that a run that failed for want of one still has
   // one for its message.
-  return !write_in_place(path, bytes, close_streams_for_report(names));
+  return !write_in_place(path, bytes, close_streams_for_report(start_up().files));
 }
 
-// The report that replaces any other when the judge message cannot be written: the result-file
-// failure, naming the file it could not write.
+// The report that replaces any other when the judge message cannot be written, naming the file it
+// could not write.
 Report judge_message_failure_report(const std::string& path) {
-  Report report = report_file_failure_report();
-  report.comment = report.comment + Text(" (") + Text(path) + Text(")");
-  return report;
+  return decide_report(Verdict::CheckerFailure, Text(cp866("Невозможно создать файл результатов")) +
+                                                    Text(" (") + Text(path) + Text(")"));
 }
 
 }  // namespace
@@ -63,11 +60,12 @@ std::string judge_message_path(std::string_view directory) {
 }
 
 std::string judge_message_bytes(const Report& report) {
-  return cp866_to_utf8(visible_text(report.name.view())) + "\n" +
+  return cp866_to_utf8(visible_text(style_of(report).name)) + "\n" +
          cp866_to_utf8(visible_text(report.comment.view())) + "\n";
 }
 
 void deliver_judge_message(const Report& report) {
+  const std::optional<std::string>& feedback_directory = start_up().report_to;
   if (!feedback_directory) {
     // Start-up did not get as far as the feedback directory (too few arguments).
     write_to_standard_error(judge_message_bytes(report));

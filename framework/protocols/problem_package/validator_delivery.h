@@ -3,7 +3,6 @@
 // judge error). No console, no tone, no colour: a testing system reads only these two.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +22,6 @@ inline constexpr int judge_error = 1;
 // 1 for CheckerFailure and any code outside the table.
 int validator_exit_code(Verdict verdict);
 
-// The feedback directory named on the command line; nothing until start-up has seen it
-// (feedback_directory.cc).
-extern std::optional<std::string> feedback_directory;
-
 // FEEDBACK_DIR/judgemessage.txt, with no second separator when the name already ends in one.
 // Empty for an empty directory name, which names no directory (and must not become the root).
 std::string judge_message_path(std::string_view directory);
@@ -37,10 +32,10 @@ std::string judge_message_path(std::string_view directory);
 std::string judge_message_bytes(const Report& report);
 
 // Delivers `report` and ends the process: writes the judge message into the feedback directory
-// and exits with validator_exit_code. A judge message that cannot be written (no feedback
-// directory named, one that is missing or unwritable, or a name that leads to one of the files
-// being read, which is left untouched) ends the run as a judge error, exit 1, with the message
-// that says so on standard error, the only place left that a testing system keeps.
+// that start-up found and exits with validator_exit_code. A judge message that cannot be written
+// (no feedback directory named, one that is missing or unwritable, or a name that leads to one of
+// the files being read, which is left untouched) ends the run as a judge error, exit 1, with the
+// message that says so on standard error, the only place left that a testing system keeps.
 [[noreturn]] void deliver_judge_message(const Report& report);
 
 }  // namespace checker

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "framework/input/finish_check.h"
-#include "framework/protocols/problem_package/start_validation.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/problem_package/problem_package_protocol.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"
 #include "testing/validator_test_base.h"
@@ -101,7 +102,7 @@ TEST_F(ValidatorDeliveryTest, EveryVerdictIsAJudgeMessageAndAnExitCodeOnly) {
     fake.files = {{"in", {""}}, {"ans", {""}}};
     fake.standard_input = FakeFile("");
     EXPECT_EQ(run([&] {
-                start_validation();
+                start_run(problem_package_protocol);
                 finish_check(row.verdict, Text(cp(row.comment)));
               }),
               checker_test::validator_exit(row.code));
@@ -119,7 +120,7 @@ TEST_F(ValidatorDeliveryTest, AcceptedOutputWithTrailingDataIsRejected) {
   fake.files = {{"in", {""}}, {"ans", {""}}};
   fake.standard_input = FakeFile(" \r\n x");
   EXPECT_EQ(run([] {
-              start_validation();
+              start_run(problem_package_protocol);
               finish_check(Verdict::Ok, Text());
             }),
             43);
@@ -165,7 +166,7 @@ TEST_F(ValidatorDeliveryTest, AJudgeMessageThatCannotBeWrittenIsAJudgeError) {
     fake.write_fault = row.fault;
     const std::map<std::string, FakeFile> before = fake.files;
     EXPECT_EQ(run([] {
-                start_validation();
+                start_run(problem_package_protocol);
                 finish_check(Verdict::Ok, Text());
               }),
               1);

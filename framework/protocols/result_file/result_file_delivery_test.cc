@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "framework/input/finish_check.h"
-#include "framework/protocols/result_file/start_check.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/verdict.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"
@@ -46,7 +47,7 @@ TEST(ResultFileDeliveryTest, ResultFileNamingAFileBeingReadIsRefused) {
     fake.links["dangling"] = "sub/../ans";
     const std::map<std::string, FakeFile> before = fake.files;
     EXPECT_EQ(exit_code_of([] {
-                start_check();
+                start_run(result_file_protocol);
                 finish_check(Verdict::WrongAnswer, Text("x"));
               }),
               4);
@@ -62,7 +63,7 @@ TEST(ResultFileDeliveryTest, AResultFileBesideTheFilesIsWritten) {
   fake.args = {"in", "out", "sub/ans", "sub/res"};
   fake.files = {{"in", {""}}, {"out", {""}}, {"sub/ans", {""}}};
   EXPECT_EQ(exit_code_of([] {
-              start_check();
+              start_run(result_file_protocol);
               finish_check(Verdict::WrongAnswer, Text("x"));
             }),
             0);
@@ -78,7 +79,7 @@ TEST(ResultFileDeliveryTest, TheStreamsAreClosedBeforeTheResultFileIsOpened) {
     fake.args = {"in", "out", "ans", "res"};
     fake.files = {{"in", {""}}, {"out", {""}}, {"ans", {""}}};
     (void)exit_code_of([&] {
-      start_check();
+      start_run(result_file_protocol);
       EXPECT_EQ(fake.open_readers, 3);
       finish_check(verdict, Text("x"));
     });

@@ -1,11 +1,11 @@
-#include "framework/protocols/problem_package/start_validation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/input/check_stream.h"
+#include "framework/protocols/common/run_start.h"
+#include "framework/protocols/problem_package/problem_package_protocol.h"
 #include "framework/protocols/problem_package/validator_delivery.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"
@@ -27,7 +27,7 @@ TEST_F(StartValidationTest, FewerThanThreeArgumentsAreAJudgeErrorOnStandardError
     fake.args = args;
     fake.files = {{"in", {"1"}}, {"ans", {"2"}}};
     fake.standard_input = FakeFile("3");
-    EXPECT_EQ(run([] { start_validation(); }), 1);
+    EXPECT_EQ(run([] { start_run(problem_package_protocol); }), 1);
     EXPECT_EQ(standard_error_,
               "Облом\nПрограмма должна запускаться с параметрами: <INPUT-FILE> <ANSWER-FILE> "
               "<FEEDBACK-DIR> < <OUTPUT-FILE>\n");
@@ -46,8 +46,8 @@ TEST_F(StartValidationTest, OpensInputStandardInputAndAnswerIgnoringFurtherArgum
     fake.args = args;
     fake.files = {{"in", {"5"}}, {"ans", {"7"}}};
     fake.standard_input = FakeFile("6");
-    start_validation();
-    EXPECT_EQ(feedback_directory, "fb");
+    start_run(problem_package_protocol);
+    EXPECT_EQ(start_up().report_to, "fb");
     EXPECT_EQ(input_stream.read_long(), 5);
     EXPECT_EQ(output_stream.read_long(), 6);
     EXPECT_EQ(answer_stream.read_long(), 7);
@@ -87,7 +87,7 @@ TEST_F(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
     fake.standard_input = row.standard_input;
     fake.standard_input_fault = row.fault;
     EXPECT_EQ(run([] {
-                start_validation();
+                start_run(problem_package_protocol);
                 (void)output_stream.read_long();
                 (void)output_stream.read_long();
               }),
@@ -103,7 +103,7 @@ TEST_F(StartValidationTest, AnUnreadableStandardInputIsReportedBeforeAnyFileIsOp
   FakePlatform fake;
   fake.args = {"in", "ans", "fb"};
   fake.files = {{"in", {"5"}}, {"ans", {"7"}}};
-  EXPECT_EQ(run([] { start_validation(); }), 1);
+  EXPECT_EQ(run([] { start_run(problem_package_protocol); }), 1);
   EXPECT_EQ(fake.open_readers, 0) << "neither the input nor the answer file was opened";
 }
 
@@ -113,7 +113,7 @@ TEST_F(StartValidationTest, JuryFileFaultsNameTheFile) {
   fake.files = {{"in", {"5"}}};
   fake.standard_input = FakeFile("6");
   EXPECT_EQ(run([] {
-              start_validation();
+              start_run(problem_package_protocol);
               (void)answer_stream.read_long();
             }),
             1);

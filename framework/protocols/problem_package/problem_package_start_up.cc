@@ -1,15 +1,14 @@
-#include "framework/protocols/problem_package/start_validation.h"
-
 #include <span>
 #include <string>
 #include <utility>
 
 #include "framework/input/check_stream.h"
-#include "framework/input/memory_reserve.h"
+#include "framework/input/finish_check.h"
 #include "framework/platform/platform.h"
+#include "framework/protocols/problem_package/problem_package_protocol.h"
 #include "framework/protocols/problem_package/validator_delivery.h"
-#include "framework/report/report.h"
 #include "framework/report/verdict.h"
+#include "framework/text/cp866.h"
 
 namespace checker {
 namespace {
@@ -34,27 +33,33 @@ void take_standard_input() {
 
 }  // namespace
 
-void start_validation() {
-  // The protocol's own delivery, unless the program installed another.
-  if (installed_delivery() == nullptr) install_delivery(deliver_judge_message);
-  const std::span<const std::string> arguments = platform().arguments();
-  if (arguments.size() >= 3) {
-    feedback_directory = arguments[2];
-  } else {
-    feedback_directory.reset();
-  }
-  // Where a report goes is known from here: so is where a shortage met so far is reported.
-  reserve_memory_for_report();
+StartUp parse_problem_package_arguments(std::span<const std::string> arguments) {
+  StartUp start_up;
   if (arguments.size() < 3) {
-    finish_check(Verdict::CheckerFailure,
-                 cp866("Программа должна запускаться с параметрами: <INPUT-FILE> <ANSWER-FILE> "
-                       "<FEEDBACK-DIR> < <OUTPUT-FILE>"));
+    start_up.usage_error = cp866(
+        "Программа должна запускаться с параметрами: <INPUT-FILE> <ANSWER-FILE> "
+        "<FEEDBACK-DIR> < <OUTPUT-FILE>");
+    return start_up;
   }
+  start_up.files = {arguments[0], std::string(), arguments[1]};
+  start_up.report_to = arguments[2];
+  return start_up;
+}
+
+void open_problem_package_streams(const StartUp& start_up) {
   // Standard input first: were it closed, a file opened before it could take its place (its
   // descriptor number), and the jury's input would be judged as the contestant's output.
   take_standard_input();
-  input_stream.open(arguments[0], StreamRole::InputFile);
-  answer_stream.open(arguments[1], StreamRole::AnswerFile);
+  input_stream.open(start_up.files.input, StreamRole::InputFile);
+  answer_stream.open(start_up.files.answer, StreamRole::AnswerFile);
 }
+
+const Protocol problem_package_protocol = {
+    parse_problem_package_arguments,
+    open_problem_package_streams,
+    deliver_judge_message,
+    {validator_exit::judge_error, "Облом\nНедостаточно памяти\n"},
+    false,
+};
 
 }  // namespace checker
