@@ -1,4 +1,4 @@
-#include "tests/sum_checker/sum_check.h"
+#include "sum_check.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "framework/protocols/problem_package/start_validation.h"
 #include "framework/protocols/problem_package/validator_delivery.h"
 #include "framework/report/report.h"
-#include "tests/sum_checker/sum_check.h"
+#include "sum_check.h"
 
 int main(int argc, char** argv) {
   checker::install_os_platform(argc, argv);

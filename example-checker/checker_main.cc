@@ -2,7 +2,7 @@
 #include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/result_file/start_check.h"
-#include "tests/sum_checker/sum_check.h"
+#include "sum_check.h"
 
 int main(int argc, char** argv) {
   checker::install_os_platform(argc, argv);
