@@ -1,6 +1,7 @@
 include(CheckCXXCompilerFlag)
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/program_link.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/install_room.cmake)
 
 # One warning set and one sanitizer switch for every target of the project. Warnings are errors
 # only where a preset asks for it (CMAKE_COMPILE_WARNING_AS_ERROR in the ci, sanitize and fuzz
@@ -53,7 +54,8 @@ endfunction()
 # build that holds that room's headers alone, and that folder is the only include folder the room
 # gives. A source therefore compiles only against its own room and the rooms it DEPENDS on: an
 # include that breaks the layering fails to compile. The alias is cellcheck::<target without
-# its cellcheck_ prefix>.
+# its cellcheck_ prefix>. Every room of framework/ is also installed, under that name, for
+# checkers outside this tree (cmake/install_room.cmake).
 function(checker_room target)
   cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   if(NOT ARG_HEADERS)
@@ -72,24 +74,28 @@ function(checker_room target)
   if(ARG_SOURCES)
     add_library(${target} STATIC ${ARG_SOURCES})
     checker_options(${target})
-    target_include_directories(${target} PUBLIC ${tree})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${tree}>)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${tree})
+    target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${tree}>)
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
   add_library(cellcheck::${alias} ALIAS ${target})
+  if(folder MATCHES "^framework(/|$)")
+    checker_install_room(${target} ${folder} ${ARG_HEADERS})
+  endif()
 endfunction()
 
-# Programs a user runs land at the top of the build folder (build/cellcheck, build/cellgen).
+# Programs a user runs land at the top of the build folder (build/cellcheck, build/cellgen), each
+# linked as cellcheck::program_runtime says (cmake/program_link.cmake).
 # checker_program(target INSTALL) also installs it into bin/ and ships its manual page,
 # man/<target>.1, which a shipped program must have: cmake/install_package.cmake installs each
 # page in the form its package wants (compressed, or rendered for Windows).
 function(checker_program target)
   cmake_parse_arguments(ARG "INSTALL" "" "" ${ARGN})
   checker_options(${target})
-  checker_program_link(${target})
+  target_link_libraries(${target} PRIVATE cellcheck::program_runtime)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   if(ARG_INSTALL)
     set(page ${PROJECT_SOURCE_DIR}/man/${target}.1)
@@ -99,10 +105,6 @@ function(checker_program target)
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set_property(GLOBAL APPEND PROPERTY CHECKER_INSTALLED_PROGRAMS ${target})
     set_property(GLOBAL APPEND PROPERTY CHECKER_MANUAL_PAGES ${page})
-  endif()
-  # Windows: the same bytes as on Linux through standard output and files (framework/).
-  if(TARGET cellcheck_binary_stdio)
-    target_link_libraries(${target} PRIVATE cellcheck_binary_stdio)
   endif()
 endfunction()
 

@@ -113,6 +113,32 @@ else()
   endforeach()
 endif()
 
+# The framework's CMake package (the rooms install themselves, cmake/install_room.cmake): the
+# targets a program links besides the rooms, the exported targets, the configuration and its
+# version, which a checker of the same major version accepts. The archives are built for one
+# processor and compiler target, so the version file also refuses another pointer size.
+checker_install_target(cellcheck_framework)
+checker_install_target(cellcheck_checker_program)
+checker_install_target(cellcheck_program_runtime)
+if(TARGET cellcheck_binary_stdio)
+  checker_install_target(cellcheck_binary_stdio)
+endif()
+set(checker_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/cellcheck)
+install(EXPORT cellcheck-targets NAMESPACE cellcheck:: DESTINATION ${checker_package_dir}
+        COMPONENT dev)
+include(CMakePackageConfigHelpers)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/cellcheck-config-version.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/cellcheck-config.cmake
+              ${PROJECT_BINARY_DIR}/cellcheck-config-version.cmake
+        DESTINATION ${checker_package_dir} COMPONENT dev)
+if(NOT WIN32)
+  # A Debian package has a documentation folder of its own with the copyright file and the
+  # changelog: the programs' very files.
+  install(FILES ${CHECKER_SHIPPED}/doc/copyright ${CHECKER_SHIPPED}/doc/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/cellcheck-dev COMPONENT dev)
+endif()
+
 get_property(checker_shipped_files GLOBAL PROPERTY CHECKER_SHIPPED_FILES)
 add_custom_target(shipped_files ALL DEPENDS ${checker_shipped_files})
 
@@ -122,10 +148,11 @@ set(CPACK_PACKAGE_VENDOR "cellcheck developers")
 set(CELLCHECK_PACKAGE_MAINTAINER "cellcheck developers <cellcheck@packages.invalid>"
     CACHE STRING "The packages' maintainer: a name and a mail address")
 set(CPACK_PACKAGE_CONTACT "${CELLCHECK_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Contest checker for the grid cells within a radius, in order of distance")
-# Lines of at most 80 columns, as a package description is shown on a terminal.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+# Each package's description starts with its own summary line (so no CPACK_PACKAGE_DESCRIPTION_
+# SUMMARY, which CPack would put before both); lines of at most 80 columns, as a package
+# description is shown on a terminal.
+string(JOIN "\n" CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+       "Contest checker for the grid cells within a radius, in order of distance"
        "cellcheck judges a contestant's list of the grid cells that lie within a radius"
        "of a centre point, in order of non-decreasing distance, and reports exactly one"
        "verdict with a comment: in a result file, on the terminal and through the exit"
@@ -136,6 +163,18 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "a correct output; cellcheck-explain, which shows the jury the facts behind a"
        "verdict and draws them; and wrappers for the exit codes of other testing"
        "systems.")
+string(JOIN "\n" CPACK_DEBIAN_DEV_DESCRIPTION
+       "Check framework of the cellcheck contest checker (development files)"
+       "The framework that cellcheck is built on, for a jury's checker of another"
+       "problem: three input streams that read integers and words and charge every"
+       "fault of form to the file it lies in, one verdict a run with its comment, and"
+       "the protocols that deliver it: cellcheck's own (a result file, the terminal"
+       "and an exit code) and an output validator of open problem packages."
+       ""
+       "The package holds the headers, the static libraries and a CMake package:"
+       "find_package(cellcheck) gives each part as a target to link."
+       ""
+       "An example checker is in cellcheck's sources, in the folder example-checker.")
 # A package carries the programs without their debug information.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -146,8 +185,19 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR DEB TGZ)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # One .deb a component: the programs as cellcheck, the framework as cellcheck-dev. The
+  # .tar.gz holds both.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${PROJECT_NAME})
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Headers and static libraries load nothing at run time, and what linking them needs beside a
+  # C++ compiler (the C and C++ libraries' development files) comes with the compiler, which
+  # Debian's rules let a package take for granted (build-essential): no Depends. The CMake
+  # package is one way to use them among others.
+  set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${PROJECT_NAME}-dev)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS cmake)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 endif()
 include(CPack)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the tree twice, from two copies in different folders, installs both and checks that the
 # installed files are byte for byte the same and in the form Debian wants them (manual pages and
-# documents compressed with gzip -9n, a changelog, a copyright file); lints the manual pages;
-# then builds the packages, holds the .deb to lintian, unpacks each package as a user would and
-# runs the installed programs on a shipped example.
+# documents compressed with gzip -9n, a changelog, a copyright file), and that the framework's
+# headers, archives and CMake package are in place; lints the manual pages; then builds the
+# packages, holds both .deb files (the programs' cellcheck, the framework's cellcheck-dev) to
+# lintian, unpacks each package as a user would, runs the installed programs on a shipped example
+# and builds the example checker against the unpacked cellcheck-dev.
 # Usage: tests/package/check_install.sh [WORK_DIR]   (a temporary folder by default)
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -52,6 +54,26 @@ if find "$root/share/man" "$doc" -type f ! -name '*.gz' ! -name copyright | grep
   echo "uncompressed manual pages or documents (above)"
   exit 1
 fi
+# The framework: every header of its rooms for this system at its path in the tree, as it is, and
+# nothing else; an archive a room; the CMake package in the library folder; and the development
+# package's own copyright file and changelog.
+include="$root/include/cellcheck"
+diff <(cd "$source_dir" && git ls-files 'framework/*.h' ':!framework/platform/windows/*') \
+     <(cd "$include" && find . -type f | sed 's|^\./||' | sort) ||
+  { echo "include/cellcheck/ holds other files than the framework's headers (above)"; exit 1; }
+(cd "$include" && find . -type f) | while read -r header; do
+  cmp -s "$source_dir/$header" "$include/$header" || { echo "$header differs from the tree's"; exit 1; }
+done
+libdir="$root/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$work/one/build/CMakeCache.txt")"
+for room in platform os_platform report kernels input output protocol_common \
+            result_file_protocol problem_package_protocol; do
+  test -f "$libdir/libcellcheck_$room.a" || missing "libcellcheck_$room.a"
+done
+for file in cellcheck-config.cmake cellcheck-config-version.cmake cellcheck-targets.cmake; do
+  test -f "$libdir/cmake/cellcheck/$file" || missing "cmake/cellcheck/$file"
+done
+cmp -s "$doc/copyright" "$root/share/doc/cellcheck-dev/copyright" || missing "cellcheck-dev/copyright"
+same_as_gzip "$source_dir/packaging/debian/changelog" "$root/share/doc/cellcheck-dev/changelog.gz"
 if ! diff -r "$work/one/root" "$work/second-copy/root"; then
   echo "two builds from different folders installed different bytes"
   exit 1
@@ -89,13 +111,30 @@ run_installed() {  # prefix (its bin/ holds the programs): each on an example
   "$1/bin/cellcheck-explain" --version >/dev/null
   "$1/bin/cellgen" --version >/dev/null
 }
-deb=$(ls "$work/one/build/"*.deb)
-# Infos too: each one the package keeps is overridden, with its reason, in the package itself.
-lintian --fail-on error,warning,info --display-info "$deb"
-echo "$(basename "$deb"): lintian reports no error, warning or info"
-dpkg-deb -x "$deb" "$work/deb-root"
+programs_deb=$(ls "$work/one/build/"cellcheck_*.deb)
+dev_deb=$(ls "$work/one/build/"cellcheck-dev_*.deb)
+debs=("$work/one/build/"*.deb)
+[ "${#debs[@]}" -eq 2 ] ||
+  { echo "cpack made other .deb files than cellcheck and cellcheck-dev"; exit 1; }
+for deb in "$programs_deb" "$dev_deb"; do
+  # Infos too: each one the package keeps is overridden, with its reason, in the package itself.
+  lintian --fail-on error,warning,info --display-info "$deb"
+  lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$deb"
+  echo "$(basename "$deb"): lintian reports no error, warning, info or pedantic tag"
+done
+files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }'; }
+if files_of "$programs_deb" | grep -E '^(include|lib)/'; then
+  echo "$(basename "$programs_deb") holds the framework's files (above)"
+  exit 1
+fi
+[ "$(dpkg-deb -f "$dev_deb" Section)" = libdevel ] ||
+  { echo "$(basename "$dev_deb") is not in the section libdevel"; exit 1; }
+dpkg-deb -x "$programs_deb" "$work/deb-root"
 run_installed "$work/deb-root/usr"
-echo "$(basename "$deb"): unpacked and ran"
+echo "$(basename "$programs_deb"): unpacked and ran"
+dpkg-deb -x "$dev_deb" "$work/dev-root"
+"$source_dir/tests/package/build_example.sh" "$work/dev-root/usr" "$work/example"
+echo "$(basename "$dev_deb"): unpacked, and the example checker built against it ran"
 # The tarball unpacks, as the README says, into one folder named as the archive.
 tarball=$(ls "$work/one/build/"*.tar.gz)
 mkdir -p "$work/tgz"
@@ -103,4 +142,8 @@ tar -xzf "$tarball" -C "$work/tgz"
 top="$(basename "$tarball" .tar.gz)"
 [ "$(ls "$work/tgz")" = "$top" ] || { echo "$(basename "$tarball") holds more than $top/"; exit 1; }
 run_installed "$work/tgz/$top"
-echo "$(basename "$tarball"): unpacked into $top/ and ran"
+# Both packages' files, and no other.
+diff <(cat <(files_of "$programs_deb") <(files_of "$dev_deb") | sort) \
+     <(cd "$work/tgz/$top" && find . -type f | sed 's|^\./||' | sort) ||
+  { echo "$(basename "$tarball") holds other files than the two .deb files (above)"; exit 1; }
+echo "$(basename "$tarball"): unpacked into $top/, holds both packages' files and ran"

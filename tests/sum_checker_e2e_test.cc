@@ -1,5 +1,6 @@
-// The sum checker as processes, in both protocols: the result file and exit code of its own, and
-// the judge message and exit code of a problem-package validator. The rows are the check's cases.
+// The sum checker of example-checker/ as processes, in both protocols: the result file and exit
+// code of its own, and the judge message and exit code of a problem-package validator. The rows
+// are the check's cases.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
