@@ -79,14 +79,19 @@ class FifoReader final {
 struct Names {
   std::string input = "in.txt";
   std::string output = "ok.txt";   // the checker's and the explain tool's; the validator's input
-  std::string answer = "ans.txt";  // the jury's answer (the generator writes gen-ans.txt)
-  std::string folder = "fb";       // where the file written lies, as judgemessage.txt
+  std::string answer = "ans.txt";  // the jury's answer (the generator writes generated_answer)
+  std::string folder = "fb";       // where the file written lies
+  // The file written in the folder: the result file, the picture, the generator's output (the
+  // validator's is judgemessage.txt whatever this says).
+  std::string written = "judgemessage.txt";
+  std::string generated_answer = "gen-ans.txt";
 };
 
 // A run of each program over in.txt, ok.txt (an accepted output) and ans.txt, writing one file,
 // FOLDER/judgemessage.txt (the name the validator must use; the others take it as their result
-// file, picture and output): the checker and the explain tool read ok.txt as the output file,
-// the validator on standard input; the generator writes its answer to gen-ans.txt.
+// file, picture and output), unless its Names say otherwise: the checker and the explain tool
+// read ok.txt as the output file, the validator on standard input; the generator writes its
+// answer to gen-ans.txt.
 class WritersTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -98,8 +103,14 @@ class WritersTest : public testing::Test {
 
   static std::string target_in(const std::string& folder) { return folder + "/judgemessage.txt"; }
 
+  // The file a run of `program` writes, by the name its command line gives it.
+  static std::string written_by(Program program, const Names& names) {
+    return program == Program::Validator ? target_in(names.folder)
+                                         : names.folder + "/" + names.written;
+  }
+
   RunResult run(Program program, const Names& names = {}, RunOptions options = {}) const {
-    const std::string target = target_in(names.folder);
+    const std::string target = written_by(program, names);
     options.working_directory = dir_.path();
     switch (program) {
       case Program::Checker:
@@ -113,7 +124,7 @@ class WritersTest : public testing::Test {
         options.args = {names.input, names.output, names.answer, "--svg", target};
         return run_process(CELLCHECK_EXPLAIN_PATH, options);
       case Program::Generator:
-        options.args = {names.input, target, "gen-ans.txt"};
+        options.args = {names.input, target, names.generated_answer};
         return run_process(CELLGEN_PATH, options);
     }
     return {};
@@ -217,6 +228,65 @@ TEST_F(WritersTest, NoProgramWritesOverAFileBeingRead) {
       }
       EXPECT_EQ(dir_.read("gen-ans.txt"), "<none>") << "the generator wrote nothing";
       expect_jury_files_whole();
+    }
+  }
+}
+
+// A Windows jury's files may be named outside the ANSI code page: each program reads and writes
+// them as it does ASCII names (Windows gives a program its arguments and opens its files by
+// their UTF-16 form), with the same exit code, the same bytes written and the same words, but
+// for the name of the picture, which the explain tool prints.
+TEST_F(WritersTest, NamesOutsideTheAnsiCodePageAreTheFilesTheyName) {
+  struct Case {
+    const char* what;
+    Program program;
+    Names names;
+  };
+  const std::vector<Case> cases = {
+      {"the result file",
+       Program::Checker,
+       {"вход.txt", "выход.txt", "ответ.txt", "итоги", "итог.txt"}},
+      {"the feedback folder", Program::Validator, {"вход.txt", "выход.txt", "ответ.txt", "отзыв"}},
+      {"the picture",
+       Program::Explain,
+       {"вход.txt", "выход.txt", "ответ.txt", "итоги", "рисунок.svg"}},
+      {"the output and the answer",
+       Program::Generator,
+       {"вход.txt", "выход.txt", "ответ.txt", "итоги", "выход-жюри.txt", "итоги/ответ-жюри.txt"}},
+      {"names beyond code page 866, a character beyond 16 bits",
+       Program::Checker,
+       {"入力.txt", "出力😀.txt", "答え.txt", "φάκελος", "結果😀.txt"}},
+  };
+  const Names ascii;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.what) + ", " + name_of(row.program));
+    const std::string ascii_written = written_by(row.program, ascii);
+    const std::string row_written = written_by(row.program, row.names);
+    std::filesystem::remove(dir_.file(ascii_written));
+    std::filesystem::remove(dir_.file(ascii.generated_answer));
+    const RunResult expected = run(row.program, ascii);
+    dir_.write(row.names.input, kInput);
+    dir_.write(row.names.output, kAccepted);
+    dir_.write(row.names.answer, kAnswer);
+    std::filesystem::create_directory(dir_.file(row.names.folder));
+
+    const RunResult run = this->run(row.program, row.names);
+    EXPECT_EQ(run.exit_code, row.program == Program::Validator ? 42 : 0) << run.standard_error;
+    EXPECT_EQ(run.exit_code, expected.exit_code);
+    EXPECT_NE(dir_.read(row_written), "<none>");
+    EXPECT_EQ(dir_.read(row_written), dir_.read(ascii_written));
+    EXPECT_EQ(dir_.read(row.names.generated_answer), dir_.read(ascii.generated_answer));
+    std::string standard_output = expected.standard_output;
+    if (const std::size_t at = standard_output.find("picture: " + ascii_written);
+        at != std::string::npos) {
+      standard_output.replace(at + 9, ascii_written.size(), row_written);
+    }
+    EXPECT_EQ(run.standard_output, standard_output);
+    EXPECT_EQ(run.standard_error, expected.standard_error);
+    for (const auto& [name, bytes] : {std::pair{row.names.input, kInput},
+                                      {row.names.output, kAccepted},
+                                      {row.names.answer, kAnswer}}) {
+      EXPECT_EQ(dir_.read(name), bytes) << name;
     }
   }
 }

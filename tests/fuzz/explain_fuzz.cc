@@ -74,11 +74,11 @@ void check_picture(const std::string& svg) {
   if (count_of(svg, "<rect ") > 4 * 21 * 21 + 2 * 4 * 21 * 21 + 16) broken();
 }
 
-// The words of a command line: the data's bytes split at spaces, the program's name first.
+// The arguments of a command line, after the program's name: the data's bytes split at spaces.
 std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words = {"cellcheck-explain"};
+  std::vector<std::string> words;
   std::size_t from = 0;
-  while (from <= text.size() && words.size() < 12) {
+  while (from <= text.size() && words.size() < 11) {
     const std::size_t end = std::min(text.find(' ', from), text.size());
     words.push_back(text.substr(from, end - from));
     from = end + 1;
@@ -89,13 +89,7 @@ std::vector<std::string> words_of(const std::string& text) {
 // The command-line parser over arbitrary words: an explanation with three files and an --around
 // in range, or one line of fault.
 void check_command_line(const std::string& text) {
-  std::vector<std::string> words = words_of(text);
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const explain::Command command =
-      explain::parse_command_line(static_cast<int>(words.size()), argv.data());
+  const explain::Command command = explain::parse_command_line(words_of(text));
   switch (command.kind) {
     case explain::Command::Kind::Explain:
       if (command.options.around < 0 || command.options.around > explain::kMostAround) broken();

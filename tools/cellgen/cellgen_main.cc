@@ -7,6 +7,7 @@
 #include "framework/output/whole_file_writer.h"
 #include "framework/platform/memory_shortage.h"
 #include "framework/platform/os_platform.h"
+#include "framework/platform/platform.h"
 #include "tools/cellgen/command_line.h"
 #include "tools/cellgen/generate.h"
 
@@ -41,9 +42,11 @@ int main(int argc, char** argv) {
   checker::set_memory_aside({cellgen::kInputOutput, "cellgen: out of memory\n"});
   checker::report_shortage_with(end_short_of_memory);
   const checker::StandardStreams closed = checker::prepare_process();
-  // The files are written through the platform, as every program writes them.
+  // The command line, and every file read or written, through the platform, as every program
+  // takes them: on Windows the arguments come from the wide command line, so a name outside the
+  // ANSI code page reaches the files as it was typed.
   checker::install_os_platform(argc, argv);
-  const cellgen::Command command = cellgen::parse_command_line(argc, argv);
+  const cellgen::Command command = cellgen::parse_command_line(checker::platform().arguments());
   switch (command.kind) {
     case cellgen::Command::Kind::Help:
       return print(cellgen::help_text(), closed.output);

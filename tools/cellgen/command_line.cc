@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/options/getopt_faults.h"
+#include "tools/options/getopt_words.h"
 
 namespace cellgen {
 namespace {
@@ -57,7 +58,10 @@ const char* help_text() {
          "Exit status: 0 written, 1 input rejected, 2 usage error, 3 input/output error.\n";
 }
 
-Command parse_command_line(int argc, char** argv) {
+Command parse_command_line(std::span<const std::string> arguments) {
+  tool_options::GetoptWords words("cellgen", arguments);
+  const int argc = words.argc();
+  char** const argv = words.argv();
   Command command;
   command.kind = Command::Kind::Generate;
   Options& options = command.options;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "tools/cellgen/output_shape.h"
@@ -27,9 +28,10 @@ struct Command {
   std::string error;  // for UsageError: one line, without the program's name
 };
 
-// Reads the command line. `--help` and `--version` win over anything after them; the first fault
-// ends the reading with a usage error.
-Command parse_command_line(int argc, char** argv);
+// Reads the command line: `arguments` as the platform gives them, after the program's name.
+// `--help` and `--version` win over anything after them; the first fault ends the reading with a
+// usage error.
+Command parse_command_line(std::span<const std::string> arguments);
 
 // The text `--help` prints: the synopsis, the options and the exit codes.
 const char* help_text();

@@ -8,14 +8,8 @@
 namespace cellgen {
 namespace {
 
-Command parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "cellgen");
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(words.size()), argv.data());
-}
+// The words as the platform gives them, after the program's name.
+Command parse(const std::vector<std::string>& words) { return parse_command_line(words); }
 
 TEST(CommandLineTest, OptionsTakeAUniquePrefixAndTheirValueEitherWay) {
   const Command command = parse({"--z", "7", "-", "--bl=3", "--cr", "b", "--one", "9", "c"});

@@ -2,15 +2,27 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace cellgen {
 
-std::string open_fault(const std::string& name, int error) {
-  std::error_code ignored;
-  if (error != ENOENT && std::filesystem::is_directory(name, ignored)) error = EISDIR;
-  return std::strerror(error);
+std::string open_fault(const std::string& name, checker::Platform::OpenFailure failure) {
+  using Failure = checker::Platform::OpenFailure;
+  using Kind = checker::Platform::FileKind;
+  // No descriptors or memory left, or the device failing: no fault of the file.
+  if (failure == Failure::Environment) return std::strerror(EIO);
+  switch (checker::platform().file_kind(name)) {
+    case Kind::Missing:
+      return std::strerror(ENOENT);
+    // Windows refuses to open a folder as access denied, Linux as what it is.
+    case Kind::Directory:
+      return std::strerror(EISDIR);
+    case Kind::Regular:
+    case Kind::Other:
+      break;
+  }
+  return std::strerror(EACCES);
 }
+
+std::string read_fault() { return std::strerror(EIO); }
 
 }  // namespace cellgen

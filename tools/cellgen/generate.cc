@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
 #include "framework/output/write_guard.h"
+#include "framework/platform/platform.h"
 #include "tools/cellgen/cell_generator.h"
 #include "tools/cellgen/output_file.h"
 #include "tools/cellgen/problem_reader.h"
@@ -23,16 +22,18 @@ constexpr std::int64_t kLargestCount = INT32_MAX;
 void say(const std::string& line) { std::fprintf(stderr, "cellgen: %s\n", line.c_str()); }
 
 // Whether two names lead to one regular file, existing (through links or another spelling) or
-// not yet. A device such as /dev/null may well take both files.
+// not yet. A device such as /dev/null may well take both files. The platform is asked, as the
+// writers ask it, so that a name is the file it opens on every system.
 bool one_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(a, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  const std::filesystem::path path_a = std::filesystem::weakly_canonical(a, error);
-  if (error) return false;
-  const std::filesystem::path path_b = std::filesystem::weakly_canonical(b, error);
-  return !error && path_a == path_b;
+  checker::Platform& system = checker::platform();
+  const checker::Platform::FileKind kind = system.file_kind(a);
+  if (kind != checker::Platform::FileKind::Missing &&
+      kind != checker::Platform::FileKind::Regular) {
+    return false;
+  }
+  const std::optional<checker::FileIdentity> file_a = system.identify_file(a);
+  if (file_a && file_a == system.identify_file(b)) return true;
+  return system.resolved_path(a) == system.resolved_path(b);
 }
 
 // Why two of the three files cannot be written and read as three, or nothing when they can.

@@ -1,14 +1,11 @@
 #include "tools/cellgen/problem_reader.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "framework/platform/platform.h"
 #include "framework/text/integer_syntax.h"
 #include "framework/text/token_scan.h"
 #include "tools/cellgen/file_error.h"
@@ -101,19 +98,15 @@ ProblemReading read_problem(const ReadBlock& read_block) {
 }
 
 ProblemReading read_problem_file(const std::string& name) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
-                                                             &std::fclose);
-  if (file == nullptr) return {std::nullopt, true, open_fault(name, errno)};
-  int read_error = 0;
+  // Through the platform, as the checker opens it: on Windows by the name's UTF-16 form, which
+  // the C library's narrow names cannot spell outside the ANSI code page.
+  const checker::Platform::Opened opened = checker::platform().open_for_reading(name);
+  if (opened.file == nullptr) return {std::nullopt, true, open_fault(name, opened.failure)};
   ProblemReading reading = read_problem([&](std::span<unsigned char> block) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    if (got == 0 && std::ferror(file.get())) {
-      read_error = errno;
-      return std::optional<std::size_t>();
-    }
-    return std::optional<std::size_t>(got);
+    const checker::ReadResult got = opened.file->read(block);
+    return got.failed ? std::optional<std::size_t>() : std::optional<std::size_t>(got.count);
   });
-  if (reading.read_failed) reading.fault = std::strerror(read_error);
+  if (reading.read_failed) reading.fault = read_fault();
   return reading;
 }
 

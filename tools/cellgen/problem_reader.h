@@ -36,8 +36,8 @@ using ReadBlock = std::function<std::optional<std::size_t>(std::span<unsigned ch
 // end. Memory stays within a block and a token, however many blanks the file holds.
 ProblemReading read_problem(const ReadBlock& read_block);
 
-// Reads the file `name`; a file that cannot be opened or read is a read failure with the
-// system's reason.
+// Reads the file `name` through the installed platform; a file that cannot be opened or read is
+// a read failure with the system's reason.
 ProblemReading read_problem_file(const std::string& name);
 
 }  // namespace cellgen

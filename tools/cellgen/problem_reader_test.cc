@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "testing/fake_platform.h"
 
 namespace cellgen {
 namespace {
@@ -134,10 +137,38 @@ TEST(ProblemReaderTest, AReadFailureIsNoVerdictOnTheInput) {
   EXPECT_TRUE(read_problem(blocks_of("1 1 1 0 0 5 6", 64, 10)).problem);
 }
 
-TEST(ProblemReaderTest, AFileThatCannotBeOpenedIsAReadFailure) {
-  const ProblemReading reading = read_problem_file("/nonexistent/cellgen-input.txt");
-  EXPECT_TRUE(reading.read_failed);
-  EXPECT_EQ(reading.fault, std::strerror(ENOENT));
+// The file is opened and read through the platform, and a file that cannot be is no verdict on
+// the input: the reason in the C library's words, alike on every system.
+TEST(ProblemReaderTest, TheFileIsReadThroughThePlatform) {
+  using Failure = checker::Platform::OpenFailure;
+  struct FileCase {
+    const char* what;
+    std::string name;
+    std::string fault;  // empty: the problem is read
+  };
+  const std::vector<FileCase> cases = {
+      {"a file, a byte per read", "in.txt", ""},
+      {"a missing file", "missing.txt", std::strerror(ENOENT)},
+      {"a folder", "folder", std::strerror(EISDIR)},
+      {"a file that may not be read", "locked.txt", std::strerror(EACCES)},
+      {"no descriptor left to open it", "machine.txt", std::strerror(EIO)},
+      {"a read that fails", "bad.txt", std::strerror(EIO)},
+  };
+  for (const FileCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    checker::FakePlatform fake;
+    fake.files["in.txt"] = {"2 3 3 5 4", std::nullopt, 1};
+    fake.folders.insert("folder");
+    fake.files["locked.txt"] = {"2 3 3 5 4"};
+    fake.open_faults["locked.txt"] = Failure::NotReadable;
+    fake.files["machine.txt"] = {"2 3 3 5 4"};
+    fake.open_faults["machine.txt"] = Failure::Environment;
+    fake.files["bad.txt"] = {"2 3 3 5 4", 4};
+    const ProblemReading reading = read_problem_file(row.name);
+    EXPECT_EQ(reading.fault, row.fault);
+    EXPECT_EQ(reading.read_failed, !row.fault.empty());
+    EXPECT_EQ(reading.problem.has_value(), row.fault.empty());
+  }
 }
 
 }  // namespace

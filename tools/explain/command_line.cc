@@ -7,6 +7,7 @@
 
 #include "framework/report/console.h"
 #include "tools/options/getopt_faults.h"
+#include "tools/options/getopt_words.h"
 
 namespace explain {
 namespace {
@@ -51,7 +52,10 @@ const char* help_text() {
          "3 presentation error, 4 checker failure (also a usage error).\n";
 }
 
-Command parse_command_line(int argc, char** argv) {
+Command parse_command_line(std::span<const std::string> arguments) {
+  tool_options::GetoptWords words("cellcheck-explain", arguments);
+  const int argc = words.argc();
+  char** const argv = words.argv();
   Command command;
   command.kind = Command::Kind::Explain;
   Options& options = command.options;

@@ -3,6 +3,7 @@
 // unique prefix for the name, anywhere on the line, `--` ending them), its faults told here.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "tools/explain/explanation.h"
@@ -19,9 +20,10 @@ struct Command {
 // The most pairs (or bytes) --around takes.
 inline constexpr int kMostAround = 1000;
 
-// Reads the command line. `--help` and `--version` win over anything after them; the first fault
-// ends the reading with a usage error.
-Command parse_command_line(int argc, char** argv);
+// Reads the command line: `arguments` as the platform gives them, after the program's name.
+// `--help` and `--version` win over anything after them; the first fault ends the reading with a
+// usage error.
+Command parse_command_line(std::span<const std::string> arguments);
 
 // The text `--help` prints: the synopsis, the options and the exit codes.
 const char* help_text();

@@ -8,14 +8,8 @@
 namespace explain {
 namespace {
 
-Command parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "cellcheck-explain");
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(words.size()), argv.data());
-}
+// The words as the platform gives them, after the program's name.
+Command parse(const std::vector<std::string>& words) { return parse_command_line(words); }
 
 TEST(ExplainCommandLineTest, OptionsAnywhereWithTheirValueEitherWay) {
   struct Case {

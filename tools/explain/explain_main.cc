@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
   // verdict on it (exit 4), or, where not even that fits, in these words; and no closed standard
   // stream can be taken by a file the tool opens.
   checker::set_memory_aside({4, "cellcheck-explain: Недостаточно памяти\n"});
-  (void)checker::prepare_process();
-  const explain::Command command = explain::parse_command_line(argc, argv);
+  checker::install_os_platform(argc, argv);
+  const explain::Command command = explain::parse_command_line(checker::platform().arguments());
   switch (command.kind) {
     case explain::Command::Kind::Help:
       return print(explain::help_text());
@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
       break;
   }
   options = command.options;
-  checker::install_os_platform(argc, argv);
   static checker::NoDestructor<explain::KeepingPlatform> kept(checker::platform());
   keeping = &kept.get();
   static checker::NoDestructor<ExplainPlatform> explaining(
