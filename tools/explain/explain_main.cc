@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "cellcheck/cell_check.h"
+#include "framework/entry/run.h"
 #include "framework/output/whole_file_writer.h"
-#include "framework/platform/forwarding_platform.h"
-#include "framework/platform/memory_shortage.h"
 #include "framework/platform/no_destructor.h"
-#include "framework/platform/os_platform.h"
 #include "framework/platform/platform.h"
 #include "framework/protocols/common/files_being_read.h"
+#include "framework/protocols/common/protocol.h"
 #include "framework/protocols/common/run_start.h"
 #include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/protocols/result_file/result_file_protocol.h"
 #include "framework/report/report.h"
 #include "tools/explain/command_line.h"
 #include "tools/explain/explanation.h"
@@ -31,19 +29,6 @@ namespace {
 
 explain::Options options;
 explain::KeepingPlatform* keeping = nullptr;
-
-// The platform that keeps what the check reads, with the check's three files as its arguments
-// and no tone: the explanation is a report for a person reading it, not a testing system's alarm.
-class ExplainPlatform final : public checker::ForwardingPlatform {
- public:
-  ExplainPlatform(checker::Platform& keeping_platform, std::vector<std::string> files)
-      : ForwardingPlatform(keeping_platform), files_(std::move(files)) {}
-  std::span<const std::string> arguments() const override { return files_; }
-  void sound_tone(int, int) override {}
-
- private:
-  std::vector<std::string> files_;
-};
 
 // Text for standard output; a failure to write it is told on standard error.
 int print(const char* text) {
@@ -65,7 +50,7 @@ int print(const char* text) {
       // Never a file the check read, the output included (by name, identity and links); the
       // streams give their descriptors back first, and the picture is written whole or not at all.
       std::vector<checker::FileBeingRead> being_read =
-          checker::close_streams_for_report({options.input, options.output, options.answer});
+          checker::close_streams_for_report(checker::start_up().files);
       being_read.push_back(checker::file_being_read(options.output));
       if (const std::optional<checker::WriteFailure> failure = checker::write_whole_file(
               options.svg, explain::render_svg(*explanation.picture), being_read)) {
@@ -81,32 +66,47 @@ int print(const char* text) {
   checker::end_process(checker::result_file_exit_code(report, false));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Before anything of the program's own allocates or opens: a shortage ends in the checker's
-  // verdict on it (exit 4), or, where not even that fits, in these words; and no closed standard
-  // stream can be taken by a file the tool opens.
-  checker::set_memory_aside({4, "cellcheck-explain: Недостаточно памяти\n"});
-  checker::install_os_platform(argc, argv);
-  const explain::Command command = explain::parse_command_line(checker::platform().arguments());
+// The tool's own command line: the check's three files and its options. Help, version and a usage
+// error are the tool's own, told on standard output or standard error, never a verdict.
+checker::StartUp parse_explain_arguments(std::span<const std::string> arguments) {
+  const explain::Command command = explain::parse_command_line(arguments);
   switch (command.kind) {
     case explain::Command::Kind::Help:
-      return print(explain::help_text());
+      checker::end_process(print(explain::help_text()));
     case explain::Command::Kind::Version:
-      return print("cellcheck-explain " CELLCHECK_VERSION "\n");
+      checker::end_process(print("cellcheck-explain " CELLCHECK_VERSION "\n"));
     case explain::Command::Kind::UsageError:
       std::fprintf(stderr, "cellcheck-explain: %s\n", command.error.c_str());
-      return 4;  // as the checker's own usage error
+      checker::end_process(4);  // as the checker's own usage error
     case explain::Command::Kind::Explain:
       break;
   }
   options = command.options;
+  checker::StartUp start_up;
+  start_up.files = {options.input, options.output, options.answer};
+  return start_up;
+}
+
+// The checker's streams, opened through a platform that keeps what the check reads: every file is
+// read once, by the check, and the facts come from what that read kept.
+void open_kept_streams(const checker::StartUp& start_up) {
+  // Never destroyed, like the platform it wraps: the exit runs through it while the process ends.
   static checker::NoDestructor<explain::KeepingPlatform> kept(checker::platform());
   keeping = &kept.get();
-  static checker::NoDestructor<ExplainPlatform> explaining(
-      kept.get(), std::vector<std::string>{options.input, options.output, options.answer});
-  checker::install_platform(&explaining.get());
-  checker::run_check(checker::result_file_protocol.delivered_by(deliver_explanation),
-                     cellcheck::run_cell_check);
+  checker::install_platform(&kept.get());
+  checker::open_named_streams(start_up);
+}
+
+// The checker's start-up and the check, the report delivered as the explanation. A shortage ends
+// in the checker's verdict on it (exit 4), or, where not even that fits, in these words.
+const checker::Protocol explain_protocol = {parse_explain_arguments,
+                                            open_kept_streams,
+                                            deliver_explanation,
+                                            {4, "cellcheck-explain: Недостаточно памяти\n"},
+                                            false};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  checker::run(explain_protocol, cellcheck::run_cell_check, argc, argv);
 }
