@@ -11,26 +11,26 @@
 #include "cellcheck/cell_distance.h"
 #include "cellcheck/check_state.h"
 #include "cellcheck/kernels/kernel_table.h"
-#include "framework/protocols/common/run_start.h"
-#include "framework/protocols/result_file/result_file_protocol.h"
-#include "testing/check_cases.h"
-#include "testing/check_on_path.h"
+#include "framework/report/verdict.h"
+#include "testing/cells/check_cases.h"
+#include "testing/cells/check_on_path.h"
 #include "testing/fake_platform.h"
+#include "testing/kept_report.h"
 #include "testing/report_bytes.h"
 
 namespace cellcheck {
 namespace {
 
-using checker::exit_code_of;
 using checker::FakePlatform;
+using checker::KeptReport;
+using checker::Verdict;
 using checker_test::CheckCase;
 using checker_test::cp;
-using checker_test::result_file;
-using checker_test::verdict_name_utf8;
 
 // Every whole check of the shared table, in-process on the fake platform, with the files read in
 // one block and in blocks so small that every token meets a block's edge, on every kernel table
-// and the general way.
+// and the general way: the verdict and comment it ends in. What each protocol makes of them is
+// the protocols' own test, and the table runs through the programs end to end.
 TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
   std::vector<const KernelTable*> tables = checker_test::runnable_kernel_tables();
   tables.push_back(&checker_test::general_way());
@@ -40,35 +40,12 @@ TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
       for (const KernelTable* kernels : tables) {
         SCOPED_TRACE(testing::Message()
                      << row.what << ", " << per_read << " bytes a read, " << kernels->name);
-        use_kernels(*kernels);
-        for (const bool named : {true, false}) {
-          FakePlatform fake;
-          fake.args = {"in.txt", "out.txt", "ans.txt"};
-          if (named) fake.args.push_back("res.txt");
-          fake.files["in.txt"] = {row.input, std::nullopt, per_read};
-          fake.files["out.txt"] = {row.output, std::nullopt, per_read};
-          fake.files["ans.txt"] = {row.answer, std::nullopt, per_read};
-          const int exit_code = exit_code_of([] {
-            checker::start_run(checker::result_file_protocol);
-            run_cell_check();
-          });
-          if (named) {
-            EXPECT_EQ(exit_code, row.code == 4 ? 4 : 0);
-            EXPECT_EQ(fake.written["res.txt"], result_file(row.code, row.comment));
-            EXPECT_EQ(fake.console, "\n");
-          } else {
-            EXPECT_EQ(exit_code, row.code);
-            EXPECT_TRUE(fake.written.empty());
-            const std::string colour = row.code == 0 ? "[10]" : "[12]";
-            EXPECT_EQ(fake.console,
-                      colour + cp(verdict_name_utf8(row.code)) + "[7] " + cp(row.comment) + " \n");
-          }
-          EXPECT_EQ(fake.tones.size(), row.code == 4 ? 1u : 0u);
-        }
+        EXPECT_EQ(
+            checker_test::check_with(*kernels, row.input, row.output, row.answer, per_read).report,
+            (KeptReport{static_cast<Verdict>(row.code), cp(row.comment)}));
       }
     }
   }
-  use_kernels(best_kernels());
 }
 
 // The check notes what went wrong as a value as it reports it, the same on every kernel table and
@@ -129,14 +106,9 @@ TEST(RunCellCheckTest, ANewRunForgetsTheLastOne) {
 
 TEST(RunCellCheckTest, ReadErrorInTheOutputIsACheckerFailure) {
   FakePlatform fake;
-  fake.args = {"in", "out", "ans", "res"};
-  fake.files = {{"in", {"2 3 3 5 4"}}, {"out", {"4 3 6 3", 4, 2}}, {"ans", {"2"}}};
-  EXPECT_EQ(exit_code_of([] {
-              checker::start_run(checker::result_file_protocol);
-              run_cell_check();
-            }),
-            4);
-  EXPECT_EQ(fake.written["res"], result_file(4, "Ошибка чтения out"));
+  fake.files = {{"in.txt", {"2 3 3 5 4"}}, {"out.txt", {"4 3 6 3", 4, 2}}, {"ans.txt", {"2"}}};
+  EXPECT_EQ(checker_test::cell_check_report(),
+            (KeptReport{Verdict::CheckerFailure, cp("Ошибка чтения out.txt")}));
 }
 
 // Every cell of a 3 by 2 grid around (1, 2) within radius 40, in distance order: groups of one
@@ -205,7 +177,7 @@ TEST(RunCellCheckTest, EveryKernelTableEndsAsTheGeneralWay) {
       const checker_test::CheckEnd general =
           checker_test::check_with(checker_test::general_way(), input, output, answer, per_read);
       if (what == "accepted") {
-        EXPECT_EQ(general.result, result_file(0, ""));
+        EXPECT_EQ(general.report, (KeptReport{Verdict::Ok, ""}));
       }
       for (const KernelTable* kernels : checker_test::runnable_kernel_tables()) {
         EXPECT_EQ(checker_test::check_with(*kernels, input, output, answer, per_read), general)

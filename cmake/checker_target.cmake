@@ -135,18 +135,20 @@ function(checker_test name)
   endif()
 endfunction()
 
-# checker_e2e_test(name SOURCES... PROGRAMS... [DEFINITIONS...]) builds a test that runs built
-# programs as processes: each program's path reaches it as the macro <PROGRAM>_PATH (upper case,
-# "-" as "_"), the shipped examples' folder as EXAMPLES_DIR, and DEFINITIONS as further macros. These tests fork and open pseudo-terminals:
-# they are Linux programs, and a Windows build leaves them out (its programs are tested by the
-# Linux build's tests, see testing/process_runner.h).
+# checker_e2e_test(name SOURCES... PROGRAMS... [LIBS...] [DEFINITIONS...]) builds a test that runs
+# built programs as processes: each program's path reaches it as the macro <PROGRAM>_PATH (upper
+# case, "-" as "_"), the shipped examples' folder as EXAMPLES_DIR, and DEFINITIONS as further
+# macros. It links the process runner, the generic test support and LIBS (cellcheck::cell_testing
+# for a test of the cell problem's programs). These tests fork and open pseudo-terminals: they are
+# Linux programs, and a Windows build leaves them out (its programs are tested by the Linux
+# build's tests, see testing/process_runner.h).
 function(checker_e2e_test name)
   if(WIN32)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;PROGRAMS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PROGRAMS;LIBS;DEFINITIONS" ${ARGN})
   checker_test(${name} SOURCES ${ARG_SOURCES}
-               LIBS cellcheck::process_runner cellcheck::testing LABELS end_to_end)
+               LIBS cellcheck::process_runner cellcheck::testing ${ARG_LIBS} LABELS end_to_end)
   target_compile_definitions(${name} PRIVATE EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
                                              ${ARG_DEFINITIONS})
   foreach(program IN LISTS ARG_PROGRAMS)

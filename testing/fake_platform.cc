@@ -9,9 +9,7 @@
 #include <utility>
 
 #include "framework/input/new_run.h"
-#include "framework/protocols/result_file/result_file_delivery.h"
 #include "framework/report/report.h"
-#include "framework/report/verdict.h"
 
 namespace checker {
 namespace {
@@ -110,30 +108,19 @@ class FakeWriter final : public WritableFile {
   std::size_t position_ = 0;
 };
 
-// The checker's own protocol's delivery, as its start-up installs it, unless the test chose
-// another: a test that reports without starting up reports that way.
-ReportDelivery delivery_for_the_test() {
-  const ReportDelivery chosen = installed_delivery();
-  return chosen != nullptr ? chosen : deliver_report;
-}
-
 }  // namespace
 
-void report_to(std::optional<std::string> target) {
-  StartUp start_up;
-  start_up.report_to = std::move(target);
-  use_start_up(std::move(start_up));
-}
-
 FakePlatform::FakePlatform()
-    : previous_(install_platform(this)), delivery_before_(delivery_for_the_test()) {
+    : previous_(install_platform(this)), delivery_before_(installed_delivery()) {
   start_new_run();
-  install_delivery(delivery_before_);
+  // No protocol is assumed: a report with no delivery chosen aborts the test rather than reaching
+  // one by default.
+  install_delivery(nullptr);
 }
 
 FakePlatform::~FakePlatform() {
   start_new_run();
-  // A run in the test may have installed its protocol's delivery: the test's own comes back.
+  // A run in the test may have installed its protocol's delivery: it ends with the fake.
   install_delivery(delivery_before_);
   install_platform(previous_);
 }

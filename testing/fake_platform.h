@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "framework/platform/platform.h"
-#include "framework/protocols/common/run_start.h"
 #include "framework/report/report.h"
 
 namespace checker {
@@ -43,7 +42,9 @@ enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename,
 
 class FakePlatform final : public Platform {
  public:
-  // Installs itself and starts the check's global state afresh; the destructor undoes both.
+  // Installs itself and starts a new run, with no delivery installed: a test's run reports through
+  // the protocol it starts or a delivery it installs (testing/kept_report.h keeps the report). The
+  // destructor starts a new run again and puts back the platform and the delivery it found.
   FakePlatform();
   ~FakePlatform() override;
   FakePlatform(const FakePlatform&) = delete;
@@ -114,10 +115,6 @@ class FakePlatform final : public Platform {
   Platform* previous_;
   ReportDelivery delivery_before_;
 };
-
-// Has the run report to `target` (the result file, the feedback folder) as if start-up had named
-// it, for a test that opens the streams by hand; nothing for a run that names none.
-void report_to(std::optional<std::string> target);
 
 // Runs `body`, which must end the run, and returns the exit code; -1 if it returned instead.
 template <typename Body>

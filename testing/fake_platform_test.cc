@@ -5,8 +5,8 @@
 #include <array>
 
 #include "framework/input/check_stream.h"
-#include "framework/protocols/problem_package/validator_delivery.h"
-#include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/report/report.h"
+#include "testing/kept_report.h"
 
 namespace checker {
 namespace {
@@ -53,21 +53,28 @@ TEST(FakePlatformDeathTest, ReadingAfterTheEndOrAFailureIsABug) {
 namespace checker {
 namespace {
 
-// Each fake begins a new run, and so does its end: the streams closed and every protocol's names
-// forgotten, with no list of them kept in the fake.
+// Each fake begins a new run, and so does its end: the streams closed and every record of the run
+// forgotten, with no list of them kept in the fake. It assumes no protocol: no delivery is
+// installed in it, and one that a run installed ends with it.
 TEST(FakePlatformTest, EveryFakeStartsANewRun) {
   {
     FakePlatform fake;
-    fake.files["out"] = {"1 2"};
+    EXPECT_EQ(installed_delivery(), nullptr);
+    fake.files = {{"in", {""}}, {"out", {"1 2"}}};
     output_stream.open("out", StreamRole::OutputFile);
-    report_to("res");
-    ASSERT_EQ(fake.open_readers, 1);
+    ASSERT_TRUE(report_of([] {
+      input_stream.open("in", StreamRole::InputFile);
+      (void)input_stream.read_long();
+    }));
+    install_delivery(keep_report);
+    ASSERT_EQ(fake.open_readers, 2);
   }
+  EXPECT_FALSE(kept_report().has_value());
   EXPECT_EQ(output_stream.path(), "");
   EXPECT_TRUE(output_stream.at_end());
+  EXPECT_EQ(installed_delivery(), nullptr);
   FakePlatform fake;
   EXPECT_EQ(fake.open_readers, 0);
-  EXPECT_FALSE(start_up().report_to.has_value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Byte helpers for tests: a string's bytes as the scanners take them, code page 866 from readable
-// UTF-8, and the result file that a report must give. The verdict names are written out here, never
-// read from the checker's own table, so a wrong table shows as a failing test.
+// UTF-8, and the result file and judge message that a report must give. The bytes are written out
+// here, never made by the protocols' own code, and the verdicts' names come from the expected
+// table (testing/expected_verdicts.h), so a wrong protocol shows as a failing test.
 #pragma once
 
 #include <span>
@@ -27,6 +28,10 @@ std::string cp(std::string_view utf8);
 
 // The verdict name (UTF-8) that goes with a result-file code, 0 to 4.
 const char* verdict_name_utf8(int code);
+
+// The three lines of a result file, each ended by CR LF, with the texts as given.
+std::string result_file_lines(int code, std::string_view name_cp866,
+                              std::string_view comment_cp866);
 
 // The result file of a report with `code` and a comment already in code page 866 (cut to 255
 // bytes, as the checker cuts every text).

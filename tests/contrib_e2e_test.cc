@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/check_cases.h"
+#include "testing/cells/check_cases.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
 

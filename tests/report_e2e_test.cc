@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/protocols/result_file/result_file_delivery.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
 #include "testing/terminal_screen.h"
 
 namespace checker_test {
 namespace {
-
-using checker::result_file_bytes;
 
 class ReportTest : public testing::Test {
  protected:
@@ -101,7 +98,7 @@ TEST_F(ReportTest, EveryVerdictGivesItsResultFileExitCodeAndTerminalLine) {
     const RunResult with_file = drive(row.code, "fine", true, true);
     EXPECT_EQ(with_file.exit_code, row.file_code == 4 ? 4 : 0);
     EXPECT_EQ(result_file_written(),
-              result_file_bytes(row.file_code, cp(row.name), cp(row.comment)));
+              result_file_lines(row.file_code, cp(row.name), cp(row.comment)));
     EXPECT_EQ(terminal_seen(with_file.terminal), terminal_seen(row.file_code == 4 ? "\a\n" : "\n"))
         << "a named result file leaves the terminal only a line end (and the tone)";
 

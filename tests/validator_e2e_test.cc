@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "testing/check_cases.h"
+#include "testing/cells/check_cases.h"
+#include "testing/cells/shipped_examples.h"
 #include "testing/process_runner.h"
 #include "testing/report_bytes.h"
-#include "testing/shipped_examples.h"
 
 namespace checker_test {
 namespace {

@@ -11,29 +11,28 @@
 #include <vector>
 
 #include "cellcheck/group_hash.h"
+#include "framework/kernels/instruction_set.h"
 
 namespace cellcheck {
 namespace {
 
 using checker::PlainPairs;
 
-TEST(KernelTableTest, TheBestEntryIsTheWidestThisProcessorRuns) {
+// An entry is offered exactly where this build and processor run its instruction set; the check
+// uses the widest one offered until a test chooses another. What each entry computes is held
+// against the scalar entry below.
+TEST(KernelTableTest, TheCheckUsesTheWidestEntryOffered) {
   using checker::InstructionSet;
-  const InstructionSet best =
-      CHECKER_AVX2_KERNELS ? checker::best_instruction_set() : InstructionSet::Scalar;
-  EXPECT_EQ(avx2_kernels() != nullptr, best >= InstructionSet::Avx2);
-  EXPECT_EQ(avx512_kernels() != nullptr, best >= InstructionSet::Avx512);
-  switch (best) {
-    case InstructionSet::Avx512:
-      EXPECT_EQ(&best_kernels(), avx512_kernels());
-      break;
-    case InstructionSet::Avx2:
-      EXPECT_EQ(&best_kernels(), avx2_kernels());
-      break;
-    case InstructionSet::Scalar:
-      EXPECT_EQ(&best_kernels(), &scalar_kernels());
-      break;
+  using checker::runs_kernels_of;
+  EXPECT_EQ(avx2_kernels() != nullptr,
+            CHECKER_AVX2_KERNELS && runs_kernels_of(InstructionSet::Avx2));
+  EXPECT_EQ(avx512_kernels() != nullptr,
+            CHECKER_AVX2_KERNELS && runs_kernels_of(InstructionSet::Avx512));
+  const KernelTable* widest = &scalar_kernels();
+  for (const KernelTable* offered : {avx2_kernels(), avx512_kernels()}) {
+    if (offered != nullptr) widest = offered;
   }
+  EXPECT_EQ(&best_kernels(), widest);
   EXPECT_EQ(&kernels(), &best_kernels());
   use_kernels(scalar_kernels());
   EXPECT_EQ(&kernels(), &scalar_kernels());

@@ -6,25 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "framework/protocols/common/run_start.h"
-#include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/report/report.h"
+#include "framework/report/verdict.h"
 #include "testing/fake_platform.h"
+#include "testing/kept_report.h"
 #include "testing/report_bytes.h"
 
 namespace checker {
 namespace {
 
 using checker_test::cp;
-using checker_test::result_file;
-using checker_test::result_file_cp;
 
-// A fake with one file of each role; the result file "res" receives every report.
+// A fake with one file of each role; every report is kept as its verdict and comment.
 class StreamTest : public testing::Test {
  protected:
   void open(StreamRole role, std::string bytes, std::size_t bytes_per_read = 1 << 20) {
     fake_.files[name_of(role)] = {std::move(bytes), std::nullopt, bytes_per_read};
-    report_to("res");
     stream_of(role).open(name_of(role), role);
   }
   static std::string name_of(StreamRole role) {
@@ -37,15 +33,17 @@ class StreamTest : public testing::Test {
            : role == StreamRole::OutputFile ? output_stream
                                             : answer_stream;
   }
-  // Runs `body` to its report and returns the result file.
-  template <typename Body>
-  std::string report_of(Body body) {
-    EXPECT_NE(exit_code_of(body), -1) << "no report";
-    return fake_.written["res"];
-  }
-
   FakePlatform fake_;
 };
+
+// A report of the contestant's fault, and of the checker's (a jury file's or the machine's), with
+// a comment in code page 866 cut as every text is.
+KeptReport rejected(const std::string& comment) {
+  return {Verdict::PresentationError, comment.substr(0, 255)};
+}
+KeptReport failed(const std::string& comment) {
+  return {Verdict::CheckerFailure, comment.substr(0, 255)};
+}
 
 struct LongCase {
   std::string token;
@@ -109,7 +107,7 @@ TEST_F(StreamTest, ReadLongAcceptsAndRejectsTokens) {
       EXPECT_EQ(output_stream.read_long(), row.value);
       EXPECT_EQ(output_stream.current(), '\r') << "the ending byte stays current";
     } else {
-      EXPECT_EQ(report_of([] { output_stream.read_long(); }), result_file_cp(3, row.comment));
+      EXPECT_EQ(report_of([] { output_stream.read_long(); }), rejected(row.comment));
     }
   }
 }
@@ -120,7 +118,7 @@ TEST_F(StreamTest, ReadShortKeepsSixteenBits) {
   EXPECT_EQ(output_stream.read_short(), -32768);
   EXPECT_EQ(output_stream.read_short(), 32767);
   EXPECT_EQ(report_of([] { output_stream.read_short(); }),
-            result_file(3, "PE Слишком большое число (ожидалось целое)"));
+            rejected(cp("PE Слишком большое число (ожидалось целое)")));
 }
 
 TEST_F(StreamTest, ByteTwentySixEndsTheData) {
@@ -134,7 +132,7 @@ TEST_F(StreamTest, ByteTwentySixEndsTheData) {
   output_stream.advance();
   EXPECT_EQ(output_stream.current(), end_marker);
   EXPECT_EQ(report_of([] { output_stream.read_long(); }),
-            result_file(3, "PE Неожиданный конец файла"));
+            rejected(cp("PE Неожиданный конец файла")));
 }
 
 TEST_F(StreamTest, FileStartingWithByteTwentySixIsExhausted) {
@@ -217,15 +215,6 @@ TEST_F(StreamTest, TokenEndsAndFaultsStandAtTheSameByteAcrossBlockEdges) {
       {"a token at the file's end", "1 \t5", "", 4},
       {"no token after the blanks", "1 \r\n\t ", cp("PE Неожиданный конец файла"), 6},
   };
-  // The report closes the streams: where the stream stood is noted as the fault is reported.
-  static std::uint64_t reported_at = 0;
-  static std::string reported_comment;
-  const ReportDelivery previous = installed_delivery();
-  install_delivery([](const Report& report) {
-    reported_at = output_stream.position();
-    reported_comment = std::string(report.comment.view());
-    end_process(3);
-  });
   for (const Case& row : cases) {
     for (std::size_t per_read : {1u, 2u, 7u, 200u, 1u << 20}) {
       SCOPED_TRACE(testing::Message() << row.what << ", " << per_read << " bytes a read");
@@ -233,91 +222,93 @@ TEST_F(StreamTest, TokenEndsAndFaultsStandAtTheSameByteAcrossBlockEdges) {
       ASSERT_EQ(output_stream.read_long(), 1);
       if (row.comment.empty()) {
         EXPECT_EQ(output_stream.read_long(), 5);
-        EXPECT_EQ(output_stream.position(), row.stands_at);
       } else {
-        EXPECT_EQ(exit_code_of([] { output_stream.read_long(); }), 3);
-        EXPECT_EQ(reported_comment, row.comment);
-        EXPECT_EQ(reported_at, row.stands_at);
+        // The kept report leaves the stream where the fault was reported.
+        EXPECT_EQ(report_of([] { output_stream.read_long(); }), rejected(row.comment));
       }
+      EXPECT_EQ(output_stream.position(), row.stands_at);
     }
   }
-  install_delivery(previous);
 }
 
 struct BlameCase {
   StreamRole role;
   std::string bytes;
-  int code;
-  std::string comment;
+  Verdict verdict;
+  std::string comment;      // UTF-8
+  bool short_read = false;  // read with read_short, else read_long
 };
+
+KeptReport report_for(const BlameCase& row) { return {row.verdict, cp(row.comment)}; }
 
 TEST_F(StreamTest, FaultsAreChargedByRole) {
   const std::vector<BlameCase> cases = {
-      {StreamRole::OutputFile, "", 3, "PE Неожиданный конец файла"},
-      {StreamRole::OutputFile, "x", 3, "PE Вместо \"x\" ожидалось дл. целое"},
-      {StreamRole::InputFile, "", 4, "PE Неожиданный конец файла (in.txt)"},
-      {StreamRole::InputFile, "x", 4, "PE Вместо \"x\" ожидалось дл. целое (in.txt)"},
-      {StreamRole::AnswerFile, "\n\n", 4, "PE Неожиданный конец файла (ans.txt)"},
-      {StreamRole::AnswerFile, std::string(256, '1'), 4,
+      {StreamRole::OutputFile, "", Verdict::PresentationError, "PE Неожиданный конец файла"},
+      {StreamRole::OutputFile, "x", Verdict::PresentationError,
+       "PE Вместо \"x\" ожидалось дл. целое"},
+      {StreamRole::InputFile, "", Verdict::CheckerFailure, "PE Неожиданный конец файла (in.txt)"},
+      {StreamRole::InputFile, "x", Verdict::CheckerFailure,
+       "PE Вместо \"x\" ожидалось дл. целое (in.txt)"},
+      {StreamRole::InputFile, "40000", Verdict::CheckerFailure,
+       "PE Слишком большое число (ожидалось целое) (in.txt)", true},
+      {StreamRole::AnswerFile, "\n\n", Verdict::CheckerFailure,
+       "PE Неожиданный конец файла (ans.txt)"},
+      {StreamRole::AnswerFile, std::string(256, '1'), Verdict::CheckerFailure,
        "PE Слишком длинная строка во входном файле (ans.txt)"},
   };
   for (const BlameCase& row : cases) {
     SCOPED_TRACE(name_of(row.role) + " " + row.bytes);
     open(row.role, row.bytes);
-    EXPECT_EQ(report_of([&] { stream_of(row.role).read_long(); }),
-              result_file(row.code, row.comment));
+    CheckStream& stream = stream_of(row.role);
+    EXPECT_EQ(
+        report_of([&] { row.short_read ? (void)stream.read_short() : (void)stream.read_long(); }),
+        report_for(row));
   }
 }
 
-TEST_F(StreamTest, ReadShortRangeFaultInInputIsCheckerFailure) {
-  open(StreamRole::InputFile, "40000");
-  EXPECT_EQ(report_of([] { input_stream.read_short(); }),
-            result_file(4, "PE Слишком большое число (ожидалось целое) (in.txt)"));
-}
-
+// A missing output file is the contestant's fault, reported as it is opened; a missing jury file
+// reads as empty, and is reported when the check reads it.
 TEST_F(StreamTest, MissingFiles) {
-  report_to("res");
-  answer_stream.open("ans.txt", StreamRole::AnswerFile);  // no report yet: reads as empty
+  answer_stream.open("ans.txt", StreamRole::AnswerFile);
   EXPECT_TRUE(answer_stream.at_end());
   EXPECT_EQ(report_of([] { answer_stream.read_long(); }),
-            result_file(4, "PE Неожиданный конец файла (ans.txt)"));
+            failed(cp("PE Неожиданный конец файла (ans.txt)")));
   EXPECT_EQ(report_of([] { output_stream.open("out.txt", StreamRole::OutputFile); }),
-            result_file(3, "PE Отсутствует файл out.txt"));
+            rejected(cp("PE Отсутствует файл out.txt")));
 }
 
 // No descriptors or memory left is the machine's fault, not the contestant's or the jury's.
 TEST_F(StreamTest, OpenFailuresOfTheMachineAreCheckerFailures) {
   const std::vector<BlameCase> cases = {
-      {StreamRole::OutputFile, "", 4, "Невозможно открыть файл out.txt"},
-      {StreamRole::InputFile, "", 4, "Невозможно открыть файл in.txt (in.txt)"},
-      {StreamRole::AnswerFile, "", 4, "Невозможно открыть файл ans.txt (ans.txt)"},
+      {StreamRole::OutputFile, "", Verdict::CheckerFailure, "Невозможно открыть файл out.txt"},
+      {StreamRole::InputFile, "", Verdict::CheckerFailure,
+       "Невозможно открыть файл in.txt (in.txt)"},
+      {StreamRole::AnswerFile, "", Verdict::CheckerFailure,
+       "Невозможно открыть файл ans.txt (ans.txt)"},
   };
   for (const BlameCase& row : cases) {
     SCOPED_TRACE(name_of(row.role));
     const std::string name = name_of(row.role);
     fake_.files[name] = {"12"};
     fake_.open_faults[name] = Platform::OpenFailure::Environment;
-    report_to("res");
-    EXPECT_EQ(report_of([&] { stream_of(row.role).open(name, row.role); }),
-              result_file(row.code, row.comment));
+    EXPECT_EQ(report_of([&] { stream_of(row.role).open(name, row.role); }), report_for(row));
   }
 }
 
 TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
   const std::vector<BlameCase> cases = {
-      {StreamRole::OutputFile, "", 4, "Ошибка чтения out.txt"},
-      {StreamRole::InputFile, "", 4, "Ошибка чтения in.txt (in.txt)"},
-      {StreamRole::AnswerFile, "", 4, "Ошибка чтения ans.txt (ans.txt)"},
+      {StreamRole::OutputFile, "", Verdict::CheckerFailure, "Ошибка чтения out.txt"},
+      {StreamRole::InputFile, "", Verdict::CheckerFailure, "Ошибка чтения in.txt (in.txt)"},
+      {StreamRole::AnswerFile, "", Verdict::CheckerFailure, "Ошибка чтения ans.txt (ans.txt)"},
   };
   for (const BlameCase& row : cases) {
     SCOPED_TRACE(name_of(row.role));
     const std::string name = name_of(row.role);
     fake_.files[name] = {"12 345 678", 5, 4};
-    report_to("res");
     CheckStream& stream = stream_of(row.role);
     stream.open(name, row.role);
     EXPECT_EQ(stream.read_long(), 12);
-    EXPECT_EQ(report_of([&] { stream.read_long(); }), result_file(row.code, row.comment));
+    EXPECT_EQ(report_of([&] { stream.read_long(); }), report_for(row));
     EXPECT_TRUE(stream.at_end()) << "nothing of the failed read stays behind";
   }
 }
@@ -325,11 +316,9 @@ TEST_F(StreamTest, ReadErrorsAreCheckerFailures) {
 TEST_F(StreamTest, LongFileNameOpensWholeAndIsCutInComments) {
   const std::string name = std::string(300, 'n');
   fake_.files[name] = {"x"};
-  report_to("res");
   input_stream.open(name, StreamRole::InputFile);
   EXPECT_EQ(input_stream.name().view(), name.substr(0, 255));
-  EXPECT_EQ(report_of([] { input_stream.read_long(); }),
-            result_file_cp(4, not_integer("x") + " (" + name));
+  EXPECT_EQ(report_of([] { input_stream.read_long(); }), failed(not_integer("x") + " (" + name));
 }
 
 }  // namespace

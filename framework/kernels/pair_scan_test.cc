@@ -18,18 +18,15 @@ namespace {
 
 TEST(InstructionSetTest, SaysWhichKernelsTheTestsRun) {
   std::printf("kernels: %s\n", std::string(instruction_set_description()).c_str());
-  if (CHECKER_AVX2_KERNELS && best_instruction_set() == InstructionSet::Scalar) {
+  EXPECT_TRUE(runs_kernels_of(InstructionSet::Scalar)) << "every processor runs the scalar ones";
+  if (!CHECKER_AVX2_KERNELS) {
+    EXPECT_FALSE(runs_kernels_of(InstructionSet::Avx2)) << "a build without vector kernels";
+  }
+  // Each set holds the ones before it: the AVX-512 scan takes the AVX2 second pass.
+  EXPECT_TRUE(!runs_kernels_of(InstructionSet::Avx512) || runs_kernels_of(InstructionSet::Avx2));
+  if (CHECKER_AVX2_KERNELS && !runs_kernels_of(InstructionSet::Avx2)) {
     GTEST_SKIP() << "this processor lacks AVX2/BMI2: only the scalar kernels ran";
   }
-  if (!CHECKER_AVX2_KERNELS) {
-    EXPECT_EQ(best_instruction_set(), InstructionSet::Scalar);
-  }
-  // Each set holds the ones before it.
-  EXPECT_TRUE(runs_kernels_of(InstructionSet::Scalar));
-  EXPECT_EQ(runs_kernels_of(InstructionSet::Avx2),
-            best_instruction_set() != InstructionSet::Scalar);
-  EXPECT_EQ(runs_kernels_of(InstructionSet::Avx512),
-            best_instruction_set() == InstructionSet::Avx512);
 }
 
 using checker_test::bytes_of;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <string>
 
+#include "testing/expected_verdicts.h"
 #include "testing/report_bytes.h"
 
 namespace checker {
@@ -11,30 +12,16 @@ namespace {
 
 using checker_test::cp;
 
-// The decision alone, as every delivery takes it: the verdict as found, with the comment it
-// carries. What each protocol shows and returns for it is that protocol's own table.
+// The decision alone, as every delivery takes it: a verdict of the table as found with the
+// check's comment, but the comments the framework owns (ExtraOutput's, an unknown code's, which
+// becomes a CheckerFailure). What each protocol shows for it is that protocol's own test.
 TEST(ReportDecisionTest, DecisionKeepsTheVerdictAndFixesTheCommentsTheFrameworkOwns) {
-  struct Case {
-    int verdict;
-    Verdict reported;
-    const char* comment;
-  };
-  const std::vector<Case> cases = {
-      {0, Verdict::Ok, "c"},
-      {1, Verdict::PartiallyCorrect, "c"},
-      {2, Verdict::WrongAnswer, "c"},
-      {3, Verdict::PresentationError, "c"},
-      {4, Verdict::CheckerFailure, "c"},
-      {5, Verdict::ExtraOutput, "Лишняя информация в выходном файле"},
-      {6, Verdict::CheckerFailure, "Неизвестный код ???"},
-      {200, Verdict::CheckerFailure, "Неизвестный код ???"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.verdict);
-    const Report report = decide_report(static_cast<Verdict>(row.verdict), Text("c"));
-    EXPECT_EQ(report.verdict, row.reported);
-    EXPECT_EQ(report.comment.view(), cp(row.comment));
-    EXPECT_EQ(style_of(report).verdict, row.reported);
+  for (const checker_test::ExpectedVerdict& row : checker_test::expected_verdicts()) {
+    SCOPED_TRACE(static_cast<int>(row.verdict));
+    const Report report = decide_report(row.verdict, Text("c"));
+    EXPECT_EQ(report.verdict, row.decided);
+    EXPECT_EQ(report.comment.view(), row.fixed_comment != nullptr ? cp(row.fixed_comment) : "c");
+    EXPECT_EQ(style_of(report).verdict, row.decided);
   }
 }
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "framework/input/check_stream.h"
-#include "framework/protocols/result_file/result_file_delivery.h"
+#include "framework/report/verdict.h"
 #include "testing/fake_platform.h"
+#include "testing/kept_report.h"
 
 namespace {
 
@@ -71,11 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // inside tokens.
   const std::size_t per_read = size % 3 == 0 ? static_cast<std::size_t>(-1) : size % 13 + 1;
   fake.files["out"] = {bytes, std::nullopt, per_read};
-  checker::report_to("res");
   checker::output_stream.open("out", checker::StreamRole::OutputFile);
 
   std::size_t read = 0;
-  const int code = checker::exit_code_of([&] {
+  const std::optional<checker::KeptReport> report = checker::report_of([&] {
     for (; read < tokens.size(); ++read) {
       const std::int32_t value = checker::output_stream.read_long();
       const std::optional<std::int64_t> expected = plain_value(tokens[read]);
@@ -84,11 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!checker::output_stream.seek_end()) mismatch();
     (void)checker::output_stream.read_long();  // no token left: must report
   });
-  if (code != 0) mismatch();
   // Exactly one report, a PresentationError, at the first token that is not an integer (or at
   // the end of data when every token was one).
-  const std::string& result = fake.written["res"];
-  if (result.rfind(".Quorvex Result Number = 3\r\n", 0) != 0) mismatch();
+  if (!report || report->verdict != checker::Verdict::PresentationError) mismatch();
   if (read < tokens.size() && plain_value(tokens[read]) && tokens[read].size() <= 255) mismatch();
   return 0;
 }

@@ -14,9 +14,9 @@
 #include "cellcheck/kernels/kernel_table.h"
 #include "framework/input/check_stream.h"
 #include "framework/kernels/pair_scan.h"
-#include "framework/protocols/result_file/result_file_delivery.h"
-#include "testing/check_on_path.h"
+#include "testing/cells/check_on_path.h"
 #include "testing/fake_platform.h"
+#include "testing/kept_report.h"
 #include "testing/plain_pairs_reference.h"
 
 namespace {
@@ -34,11 +34,10 @@ void walk_both(const KernelTable& kernels, const std::string& output, std::size_
   FakePlatform fake;
   fake.files["fast"] = {output, std::nullopt, per_read};
   fake.files["plain"] = {output, std::nullopt, per_read};
-  checker::report_to("res");
   checker::CheckStream& fast = checker::output_stream;
   checker::CheckStream& plain = checker::answer_stream;
   bool in_plain_pair = false;
-  (void)checker::exit_code_of([&] {
+  (void)checker::report_of([&] {
     // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): a reference to a global, never null
     fast.open("fast", checker::StreamRole::OutputFile);
     plain.open("plain", checker::StreamRole::AnswerFile);

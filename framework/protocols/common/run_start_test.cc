@@ -89,5 +89,17 @@ TEST_F(RunStartTest, ACheckThatComesBackIsACheckerFailure) {
   EXPECT_EQ(delivered->comment.view(), cp866("Проверка закончилась без вердикта").view());
 }
 
+// A new run forgets what the last one's start-up parsed.
+TEST(RunStartNewRunTest, ANewRunForgetsTheStartUp) {
+  {
+    FakePlatform fake;
+    StartUp parsed;
+    parsed.report_to = "res";
+    use_start_up(parsed);
+  }
+  FakePlatform fake;
+  EXPECT_FALSE(start_up().report_to.has_value());
+}
+
 }  // namespace
 }  // namespace checker

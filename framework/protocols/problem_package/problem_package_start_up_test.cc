@@ -9,17 +9,14 @@
 #include "framework/protocols/problem_package/validator_delivery.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"
-#include "testing/validator_test_base.h"
 
 namespace checker {
 namespace {
 
 using checker_test::judge_message;
 
-class StartValidationTest : public checker_test::ValidatorTestBase {};
-
 // With no feedback directory named, the usage error has nowhere to go but standard error.
-TEST_F(StartValidationTest, FewerThanThreeArgumentsAreAJudgeErrorOnStandardError) {
+TEST(StartValidationTest, FewerThanThreeArgumentsAreAJudgeErrorOnStandardError) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{}, {"in"}, {"in", "ans"}}) {
     SCOPED_TRACE(args.size());
@@ -27,8 +24,8 @@ TEST_F(StartValidationTest, FewerThanThreeArgumentsAreAJudgeErrorOnStandardError
     fake.args = args;
     fake.files = {{"in", {"1"}}, {"ans", {"2"}}};
     fake.standard_input = FakeFile("3");
-    EXPECT_EQ(run([] { start_run(problem_package_protocol); }), 1);
-    EXPECT_EQ(standard_error_,
+    EXPECT_EQ(exit_code_of([] { start_run(problem_package_protocol); }), 1);
+    EXPECT_EQ(fake.standard_error,
               "Облом\nПрограмма должна запускаться с параметрами: <INPUT-FILE> <ANSWER-FILE> "
               "<FEEDBACK-DIR> < <OUTPUT-FILE>\n");
     EXPECT_TRUE(fake.written.empty());
@@ -38,7 +35,7 @@ TEST_F(StartValidationTest, FewerThanThreeArgumentsAreAJudgeErrorOnStandardError
   }
 }
 
-TEST_F(StartValidationTest, OpensInputStandardInputAndAnswerIgnoringFurtherArguments) {
+TEST(StartValidationTest, OpensInputStandardInputAndAnswerIgnoringFurtherArguments) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"in", "ans", "fb"}, {"in", "ans", "fb", "case_sensitive", "float_tolerance", "1e-6"}}) {
     SCOPED_TRACE(args.size());
@@ -60,7 +57,7 @@ TEST_F(StartValidationTest, OpensInputStandardInputAndAnswerIgnoringFurtherArgum
 // contestant's as the output file's are, and the machine's are a judge error. A standard input
 // that is closed or cannot be read at all is the testing system's set-up: a judge error, its
 // reason on standard error as well.
-TEST_F(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
+TEST(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
   struct Case {
     const char* what;
     std::optional<FakeFile> standard_input;
@@ -86,33 +83,34 @@ TEST_F(StartValidationTest, StandardInputIsBlamedAsTheOutputFile) {
     fake.files = {{"in", {"5"}}, {"ans", {"7"}}};
     fake.standard_input = row.standard_input;
     fake.standard_input_fault = row.fault;
-    EXPECT_EQ(run([] {
+    EXPECT_EQ(exit_code_of([] {
                 start_run(problem_package_protocol);
                 (void)output_stream.read_long();
                 (void)output_stream.read_long();
               }),
               checker_test::validator_exit(row.code));
     EXPECT_EQ(fake.written["fb/judgemessage.txt"], judge_message(row.code, row.comment));
-    EXPECT_EQ(standard_error_, row.on_standard_error ? judge_message(row.code, row.comment) : "");
+    EXPECT_EQ(fake.standard_error,
+              row.on_standard_error ? judge_message(row.code, row.comment) : "");
   }
 }
 
 // Where descriptors are numbered, a file opened while standard input is closed would take its
 // number and be read as the output: standard input is opened before any file.
-TEST_F(StartValidationTest, AnUnreadableStandardInputIsReportedBeforeAnyFileIsOpened) {
+TEST(StartValidationTest, AnUnreadableStandardInputIsReportedBeforeAnyFileIsOpened) {
   FakePlatform fake;
   fake.args = {"in", "ans", "fb"};
   fake.files = {{"in", {"5"}}, {"ans", {"7"}}};
-  EXPECT_EQ(run([] { start_run(problem_package_protocol); }), 1);
+  EXPECT_EQ(exit_code_of([] { start_run(problem_package_protocol); }), 1);
   EXPECT_EQ(fake.open_readers, 0) << "neither the input nor the answer file was opened";
 }
 
-TEST_F(StartValidationTest, JuryFileFaultsNameTheFile) {
+TEST(StartValidationTest, JuryFileFaultsNameTheFile) {
   FakePlatform fake;
   fake.args = {"in", "none.txt", "fb"};
   fake.files = {{"in", {"5"}}};
   fake.standard_input = FakeFile("6");
-  EXPECT_EQ(run([] {
+  EXPECT_EQ(exit_code_of([] {
               start_run(problem_package_protocol);
               (void)answer_stream.read_long();
             }),

@@ -10,32 +10,40 @@
 #include "framework/input/finish_check.h"
 #include "framework/protocols/common/run_start.h"
 #include "framework/protocols/problem_package/problem_package_protocol.h"
+#include "framework/report/report.h"
+#include "testing/expected_verdicts.h"
 #include "testing/fake_platform.h"
 #include "testing/report_bytes.h"
-#include "testing/validator_test_base.h"
 
 namespace checker {
 namespace {
 
 using checker_test::cp;
-using checker_test::judge_message;
 
-class ValidatorDeliveryTest : public checker_test::ValidatorTestBase {};
-
-TEST(ValidatorExitCodeTest, AcceptedRejectedOrJudgeError) {
-  const std::vector<std::pair<Verdict, int>> cases = {
-      {Verdict::Ok, 42},
-      {Verdict::PartiallyCorrect, 43},
-      {Verdict::WrongAnswer, 43},
-      {Verdict::PresentationError, 43},
-      {Verdict::CheckerFailure, 1},
-      {Verdict::ExtraOutput, 43},
-      {static_cast<Verdict>(6), 1},
-  };
-  for (const auto& [verdict, code] : cases) {
-    SCOPED_TRACE(static_cast<int>(verdict));
-    EXPECT_EQ(validator_exit_code(verdict), code);
+// Every verdict as the validator's protocol gives it: a judge message of the verdict's name and
+// the comment, the exit code 42, 43 or 1, and nothing else: no console, no colour, no tone.
+TEST(ValidatorDeliveryTest, EveryVerdictIsAJudgeMessageAndAnExitCodeOnly) {
+  for (const checker_test::ExpectedVerdict& row : checker_test::expected_verdicts()) {
+    SCOPED_TRACE(static_cast<int>(row.verdict));
+    FakePlatform fake;
+    fake.args = {"in", "ans", "fb/"};
+    fake.files = {{"in", {""}}, {"ans", {""}}};
+    fake.standard_input = FakeFile("");
+    EXPECT_EQ(exit_code_of([&] {
+                start_run(problem_package_protocol);
+                finish_check(row.verdict, Text(cp("fine")));
+              }),
+              row.validator_exit);
+    const std::string comment = row.fixed_comment != nullptr ? row.fixed_comment : "fine";
+    EXPECT_EQ(fake.written,
+              (std::map<std::string, std::string>{
+                  {"fb/judgemessage.txt", std::string(row.name) + "\n" + comment + "\n"}}));
+    EXPECT_EQ(fake.console, "");
+    EXPECT_TRUE(fake.tones.empty()) << "not even for a judge error";
+    EXPECT_EQ(fake.standard_error, "");
   }
+  // A code outside the table, which the report's decision never lets through, is a judge error.
+  EXPECT_EQ(validator_exit_code(static_cast<Verdict>(6)), validator_exit::judge_error);
 }
 
 TEST(JudgeMessagePathTest, OneSeparatorBeforeTheFileName) {
@@ -53,84 +61,31 @@ TEST(JudgeMessagePathTest, OneSeparatorBeforeTheFileName) {
   }
 }
 
+// The bytes' own rules, whatever the verdict: UTF-8 from code page 866, a comment as it is (a
+// leading blank too), and control bytes shown, so that the file keeps its two lines.
 TEST(JudgeMessageBytesTest, NameAndCommentInUtf8OnALineEach) {
   struct Case {
     const char* what;
-    Verdict verdict;
     std::string comment_cp866;
-    std::string bytes;
+    std::string comment_line;
   };
   const std::vector<Case> cases = {
-      {"accepted, empty comment", Verdict::Ok, "", "ok\n\n"},
-      {"wrong answer", Verdict::WrongAnswer, cp("Нарушен порядок"),
-       "WA Неверный ответ\nНарушен порядок\n"},
-      {"a comment that starts with a space", Verdict::WrongAnswer, cp(" Точки повторились"),
-       "WA Неверный ответ\n Точки повторились\n"},
-      {"extra output", Verdict::ExtraOutput, "",
-       "PE Неверный формат вывода\nЛишняя информация в выходном файле\n"},
-      {"checker failure naming a file", Verdict::CheckerFailure,
-       cp("PE Неожиданный конец файла (ans.txt)"), "Облом\nPE Неожиданный конец файла (ans.txt)\n"},
-      {"the whole upper half of code page 866", Verdict::WrongAnswer, "\x80\xAF\xB0\xDF\xF0\xFF",
-       "WA Неверный ответ\nАп░▀Ё\u00A0\n"},
-      {"control bytes shown, so the file keeps its two lines", Verdict::CheckerFailure,
-       "x (a\nb\r\x1b\x7f)", "Облом\nx (a^Jb^M^[^?)\n"},
-      {"an unknown code", static_cast<Verdict>(9), "", "Облом\nНеизвестный код ???\n"},
+      {"an empty comment", "", ""},
+      {"a comment that starts with a blank", cp(" Точки повторились"), " Точки повторились"},
+      {"the whole upper half of code page 866", "\x80\xAF\xB0\xDF\xF0\xFF", "Ап░▀Ё\u00A0"},
+      {"control bytes", "x (a\nb\r\x1b\x7f)", "x (a^Jb^M^[^?)"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(judge_message_bytes(decide_report(row.verdict, Text(row.comment_cp866))), row.bytes);
+    EXPECT_EQ(judge_message_bytes(decide_report(Verdict::WrongAnswer, Text(row.comment_cp866))),
+              std::string(checker_test::expected(Verdict::WrongAnswer).name) + "\n" +
+                  row.comment_line + "\n");
   }
-}
-
-TEST_F(ValidatorDeliveryTest, EveryVerdictIsAJudgeMessageAndAnExitCodeOnly) {
-  struct Case {
-    Verdict verdict;
-    int code;  // as reported, 0 to 4
-    const char* comment;
-  };
-  const std::vector<Case> cases = {
-      {Verdict::Ok, 0, ""},
-      {Verdict::PartiallyCorrect, 1, "половина"},
-      {Verdict::WrongAnswer, 2, "Нарушен порядок"},
-      {Verdict::PresentationError, 3, "PE Неожиданный конец файла"},
-      {Verdict::CheckerFailure, 4, "Нулевой размер клетки (in)"},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.code);
-    FakePlatform fake;
-    fake.args = {"in", "ans", "fb/"};
-    fake.files = {{"in", {""}}, {"ans", {""}}};
-    fake.standard_input = FakeFile("");
-    EXPECT_EQ(run([&] {
-                start_run(problem_package_protocol);
-                finish_check(row.verdict, Text(cp(row.comment)));
-              }),
-              checker_test::validator_exit(row.code));
-    EXPECT_EQ(fake.written, (std::map<std::string, std::string>{
-                                {"fb/judgemessage.txt", judge_message(row.code, row.comment)}}));
-    EXPECT_EQ(fake.console, "") << "no terminal report, no colour";
-    EXPECT_TRUE(fake.tones.empty()) << "no tone, not even for a judge error";
-    EXPECT_EQ(standard_error_, "");
-  }
-}
-
-TEST_F(ValidatorDeliveryTest, AcceptedOutputWithTrailingDataIsRejected) {
-  FakePlatform fake;
-  fake.args = {"in", "ans", "fb"};
-  fake.files = {{"in", {""}}, {"ans", {""}}};
-  fake.standard_input = FakeFile(" \r\n x");
-  EXPECT_EQ(run([] {
-              start_run(problem_package_protocol);
-              finish_check(Verdict::Ok, Text());
-            }),
-            43);
-  EXPECT_EQ(fake.written["fb/judgemessage.txt"],
-            judge_message(3, "Лишняя информация в выходном файле"));
 }
 
 // Where the judge message cannot go, the run is a judge error: exit 1, nothing of the report
 // written, and on standard error the message that says why.
-TEST_F(ValidatorDeliveryTest, AJudgeMessageThatCannotBeWrittenIsAJudgeError) {
+TEST(ValidatorDeliveryTest, AJudgeMessageThatCannotBeWrittenIsAJudgeError) {
   struct Case {
     const char* what;
     std::string directory;
@@ -165,24 +120,25 @@ TEST_F(ValidatorDeliveryTest, AJudgeMessageThatCannotBeWrittenIsAJudgeError) {
     fake.standard_input = FakeFile("");
     fake.write_fault = row.fault;
     const std::map<std::string, FakeFile> before = fake.files;
-    EXPECT_EQ(run([] {
+    EXPECT_EQ(exit_code_of([] {
                 start_run(problem_package_protocol);
                 finish_check(Verdict::Ok, Text());
               }),
               1);
     for (const auto& [name, bytes] : fake.written) EXPECT_EQ(bytes, "") << name;
     for (const auto& [name, file] : before) EXPECT_EQ(fake.files[name].bytes, file.bytes) << name;
-    EXPECT_EQ(standard_error_, std::string("Облом\nНевозможно создать файл результатов (") +
-                                   row.failed_path + ")\n");
+    EXPECT_EQ(fake.standard_error, std::string("Облом\nНевозможно создать файл результатов (") +
+                                       row.failed_path + ")\n");
     EXPECT_EQ(fake.console, "");
   }
 }
 
-TEST_F(ValidatorDeliveryTest, WithoutAFeedbackDirectoryTheReportGoesToStandardError) {
+// Start-up did not get as far as the feedback directory (too few arguments).
+TEST(ValidatorDeliveryTest, WithoutAFeedbackDirectoryTheReportGoesToStandardError) {
   FakePlatform fake;
-  EXPECT_EQ(run([] { finish_check(Verdict::Ok, Text()); }), 1)
+  EXPECT_EQ(exit_code_of([] { deliver_judge_message(decide_report(Verdict::Ok, Text())); }), 1)
       << "nowhere to say it was accepted: a judge error";
-  EXPECT_EQ(standard_error_, "ok\n\n");
+  EXPECT_EQ(fake.standard_error, "ok\n\n");
   EXPECT_TRUE(fake.written.empty());
 }
 

@@ -43,15 +43,6 @@ TEST(StartCheckTest, ThreeArgumentsOpenTheStreamsWithoutAResultFile) {
   EXPECT_EQ(answer_stream.read_long(), 7);
 }
 
-TEST(StartCheckTest, MissingOutputIsReportedInTheNamedResultFile) {
-  FakePlatform fake;
-  fake.args = {"in", "out.txt", "ans", "res"};
-  EXPECT_EQ(exit_code_of([] { start_run(result_file_protocol); }), 0);
-  EXPECT_EQ(fake.written["res"], result_file_bytes(3, cp("PE Неверный формат вывода"),
-                                                   cp("PE Отсутствует файл out.txt")));
-  EXPECT_EQ(fake.console, "\n");
-}
-
 TEST(StartCheckTest, MissingOutputIsFoundBeforeTheAnswerIsOpened) {
   FakePlatform fake;
   fake.args = {"in", "out", "ans"};

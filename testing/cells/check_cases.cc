@@ -1,4 +1,4 @@
-#include "testing/check_cases.h"
+#include "testing/cells/check_cases.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "testing/shipped_examples.h"
+#include "testing/cells/shipped_examples.h"
 
 #include <fstream>
 #include <stdexcept>

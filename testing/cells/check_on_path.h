@@ -1,7 +1,7 @@
 // The whole check run in-process on the fake platform over given file contents, with a chosen
 // kernel table, and everything a reader of its verdict may look at afterwards: so that every
-// table's batches can be held against the general way, pair by pair. For programs that link the
-// check.
+// table's batches can be held against the general way, pair by pair. No protocol: the report is
+// kept as a verdict and a comment. For programs that link the check.
 #pragma once
 
 #include <cstddef>
@@ -17,45 +17,34 @@
 #include "cellcheck/kernels/kernel_table.h"
 #include "framework/input/check_stream.h"
 #include "framework/kernels/pair_scan.h"
-#include "framework/protocols/common/run_start.h"
-#include "framework/protocols/result_file/result_file_delivery.h"
-#include "framework/protocols/result_file/result_file_protocol.h"
-#include "framework/report/report.h"
+#include "framework/text/cp866.h"
 #include "testing/fake_platform.h"
+#include "testing/kept_report.h"
 
 namespace checker_test {
 
 struct CheckEnd {
-  int exit_code = 0;
-  std::string result;
-  std::string console;
-  std::uint64_t stopped = 0;  // where the output stream stood
+  std::optional<checker::KeptReport> report;  // the verdict and comment the check ended in
+  std::uint64_t stopped = 0;                  // where the output stream stood
   std::int32_t last_distance = 0;
   std::size_t group_size = 0;
   cellcheck::CheckFault fault;  // the check's record of what went wrong
   bool operator==(const CheckEnd&) const = default;
 };
 
-// A mismatch shows as its fields, the bytes of the texts escaped.
+// A mismatch shows as its fields, the comment in UTF-8.
 // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 inline void PrintTo(const CheckEnd& end, std::ostream* out) {
-  const auto escaped = [](const std::string& bytes) {
-    std::string text;
-    for (const char c : bytes) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 32 && byte < 127 && byte != '\\') {
-        text += c;
-      } else {
-        constexpr char kHex[] = "0123456789abcdef";
-        text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-      }
-    }
-    return text;
-  };
-  *out << "{exit code " << end.exit_code << ", result \"" << escaped(end.result) << "\", console \""
-       << escaped(end.console) << "\", stopped at byte " << end.stopped << ", last distance "
-       << end.last_distance << ", group of " << end.group_size << ", fault of kind "
-       << static_cast<int>(end.fault.kind) << " after " << end.fault.accepted << " pairs}";
+  *out << "{";
+  if (end.report) {
+    *out << "verdict " << static_cast<int>(end.report->verdict) << ", comment \""
+         << checker::cp866_to_utf8(end.report->comment) << "\"";
+  } else {
+    *out << "no report";
+  }
+  *out << ", stopped at byte " << end.stopped << ", last distance " << end.last_distance
+       << ", group of " << end.group_size << ", fault of kind " << static_cast<int>(end.fault.kind)
+       << " after " << end.fault.accepted << " pairs}";
 }
 
 // A table whose scan takes no pair: the check then reads every pair the general way, one by one,
@@ -79,14 +68,16 @@ inline std::vector<const cellcheck::KernelTable*> runnable_kernel_tables() {
   return tables;
 }
 
-// Where the output stream stood when the check's report was delivered: the delivery closes it.
-inline std::uint64_t& stop_of_last_check() {
-  static std::uint64_t stopped = 0;
-  return stopped;
-}
-inline void deliver_noting_the_stop(const checker::Report& report) {
-  stop_of_last_check() = checker::output_stream.position();
-  checker::deliver_report(report);
+// The check over the fake's files in.txt, out.txt and ans.txt (a CheckCase's names), opened by
+// hand as every protocol opens named files, with the report kept: the streams stay where the
+// check's report left them.
+inline std::optional<checker::KeptReport> cell_check_report() {
+  return checker::report_of([] {
+    checker::input_stream.open("in.txt", checker::StreamRole::InputFile);
+    checker::output_stream.open("out.txt", checker::StreamRole::OutputFile);
+    checker::answer_stream.open("ans.txt", checker::StreamRole::AnswerFile);
+    cellcheck::run_cell_check();
+  });
 }
 
 inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::string& input,
@@ -96,17 +87,11 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
   CheckEnd end;
   {
     checker::FakePlatform fake;
-    fake.args = {"in", "out", "ans", "res"};
-    fake.files["in"] = {input, std::nullopt, per_read};
-    fake.files["out"] = {output, std::nullopt, per_read};
-    fake.files["ans"] = {answer, std::nullopt, per_read};
-    end.exit_code = checker::exit_code_of([] {
-      checker::run_check(checker::result_file_protocol.delivered_by(deliver_noting_the_stop),
-                         cellcheck::run_cell_check);
-    });
-    end.result = fake.written["res"];
-    end.console = fake.console;
-    end.stopped = stop_of_last_check();
+    fake.files["in.txt"] = {input, std::nullopt, per_read};
+    fake.files["out.txt"] = {output, std::nullopt, per_read};
+    fake.files["ans.txt"] = {answer, std::nullopt, per_read};
+    end.report = cell_check_report();
+    end.stopped = checker::output_stream.position();
     end.last_distance = cellcheck::check_state.last_distance;
     end.group_size = cellcheck::check_state.equal_group.size();
     end.fault = cellcheck::check_state.fault;
