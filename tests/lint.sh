@@ -9,13 +9,20 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
 format=$(command -v clang-format-14 || command -v clang-format)
 
 mapfile -t sources < <(git ls-files '*.cc' '*.h')
+# A quoted include names its header by the path from the tree's root, which is what makes the
+# rooms' include folders hold it: never "../x.h", "./x.h" nor a bare sibling name.
+echo "== includes by the root-relative path over ${#sources[@]} files"
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]*"|([^"]*/)?\.\.?/)' \
+  "${sources[@]}"; then
+  echo "an include above names its header otherwise than by its path from the root" >&2
+  exit 1
+fi
 echo "== clang-format over ${#sources[@]} files"
 "$format" --dry-run -Werror "${sources[@]}"
 
 # Every translation unit the build compiles for this machine (the fuzz targets need clang's
 # libFuzzer flags and the Windows platform the cross compiler: each is checked in its own build).
-# The layering probe is left out: one of its two compilations is meant to fail.
-mapfile -t units < <(git ls-files '*.cc' ':!tests/layering/*' | while read -r unit; do
+mapfile -t units < <(git ls-files '*.cc' | while read -r unit; do
   grep -q "\"file\": \"$PWD/$unit\"" "$build_dir/compile_commands.json" && echo "$unit"
 done)
 echo "== clang-tidy over ${#units[@]} translation units"
