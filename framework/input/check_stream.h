@@ -115,6 +115,26 @@ class CheckStream final {
   // One integer token in -32768..32767; a larger value is a PresentationError.
   std::int16_t read_short();
 
+  // One blank-separated integer token at 64 bits (parse_integer<std::int64_t>); anything else is a
+  // PresentationError "Вместо ... ожидалось 64-битное целое", worded apart from read_long's so
+  // that a comment tells which read failed. Read the general way: only read_long has a fast path.
+  std::int64_t read_int64();
+
+  // One blank-separated token: read_token(blank_set, blank_set) by the name a check means.
+  Text read_word() { return read_token(blank_set, blank_set); }
+
+  // One blank-separated real token (parse_real's syntax and range); anything else is a
+  // PresentationError "Вместо ... ожидалось вещественное".
+  double read_real();
+
+  // The bytes from `current` up to the next byte 10, which is passed, or up to the end of data: a
+  // byte 13 right before the 10 is dropped, so CR LF files read as LF files; any other byte, a
+  // blank too, is the line's. Nothing is skipped first: after a token read, it is the rest of
+  // that token's line. A line may be empty (a line end at once); a final line without a line end
+  // is a line, so "a" and "a\n" both hold one line, and an empty file none. At the end of data a
+  // PresentationError "Неожиданный конец файла"; over 255 bytes, one "Слишком длинная строка".
+  Text read_line();
+
   // For a scan that reads many tokens at once: the loaded block and the offset of `current` in
   // it (an empty block once the stream is exhausted). resume_at then makes the byte at `offset`
   // of the block current, as a read_long whose token that byte ended would have left it.
@@ -161,6 +181,9 @@ class CheckStream final {
 
   // Reports a token too long with the stream at the token's 256th byte, `offset` in the block.
   [[noreturn, gnu::cold]] void fail_too_long(std::size_t offset);
+
+  // Reports `token` as not what the read expected (`expected`: "64-битное целое", ...).
+  [[noreturn, gnu::cold]] void fail_instead_of(std::string_view token, const Text& expected) const;
 
   unsigned char current_ = end_marker;
   std::size_t next_ = 0;

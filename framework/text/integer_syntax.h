@@ -2,10 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace checker {
+
+// The value of the whole token as an `Int` (std::int32_t, the default, or std::int64_t), or
+// nothing when it is not an integer of that width. Decimal values must lie in the type's range
+// (-2147483648..2147483647 at 32 bits); hexadecimal digits must fit in its bits (8 significant
+// digits at 32 bits, 16 at 64), read as two's complement and negated with wrap-around after a
+// minus sign ($FFFFFFFF is -1 at 32 bits, -$10 is -16, $8000000000000000 the most negative 64-bit
+// value). Defined in the header so that it inlines into the reader: returned from a call, the
+// optional goes through memory and stalls the caller, which made tokens of 255 bytes a quarter
+// slower. One template for both widths, with every limit a constant of the width, so the 32-bit
+// instance is the very code a body written for 32 bits alone gives.
+template <typename Int = std::int32_t>
+inline std::optional<Int> parse_integer(std::string_view token);
+
+// Implementation details follow.
 
 namespace integer_syntax_detail {
 
@@ -18,13 +34,11 @@ inline int hex_digit_value(char c) {
 
 }  // namespace integer_syntax_detail
 
-// The value of the whole token, or nothing when it is not an integer. Decimal values must lie in
-// -2147483648..2147483647; hexadecimal digits must fit in 32 bits, read as two's complement and
-// negated with wrap-around after a minus sign ($FFFFFFFF is -1, -$10 is -16). Defined in the
-// header so that it inlines into the reader: returned from a call, the optional goes through
-// memory and stalls the caller, which made tokens of 255 bytes a quarter slower.
-inline std::optional<std::int32_t> parse_integer(std::string_view token) {
+template <typename Int>
+inline std::optional<Int> parse_integer(std::string_view token) {
+  static_assert(std::is_same_v<Int, std::int32_t> || std::is_same_v<Int, std::int64_t>);
   using integer_syntax_detail::hex_digit_value;
+  using Unsigned = std::make_unsigned_t<Int>;
   bool negative = false;
   if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
     negative = token.front() == '-';
@@ -35,29 +49,31 @@ inline std::optional<std::int32_t> parse_integer(std::string_view token) {
   if (token.empty()) return std::nullopt;
 
   // The magnitude grows in unsigned arithmetic, with the overflow guard before each step.
-  std::uint32_t magnitude = 0;
+  Unsigned magnitude = 0;
   if (hexadecimal) {
+    constexpr Unsigned kShiftLimit = std::numeric_limits<Unsigned>::max() >> 4;
     for (char c : token) {
       const int digit = hex_digit_value(c);
-      if (digit < 0 || magnitude > 0x0FFFFFFFu) return std::nullopt;
-      magnitude = (magnitude << 4) | static_cast<std::uint32_t>(digit);
+      if (digit < 0 || magnitude > kShiftLimit) return std::nullopt;
+      magnitude = static_cast<Unsigned>((magnitude << 4) | static_cast<Unsigned>(digit));
     }
   } else {
-    // The limit is 2147483647, or 2147483648 after a minus sign: the guard compares with its
-    // leading digits and its last digit, so no division is needed per digit.
-    constexpr std::uint32_t kLimitTens = 214748364u;
-    const std::uint32_t last_digit_limit = negative ? 8u : 7u;
+    // The limit is the type's maximum, or one more after a minus sign: the guard compares with
+    // its leading digits and its last digit, so no division is needed per digit.
+    constexpr auto kMax = static_cast<Unsigned>(std::numeric_limits<Int>::max());
+    constexpr Unsigned kLimitTens = kMax / 10;
+    const Unsigned last_digit_limit = negative ? kMax % 10 + 1 : kMax % 10;
     for (char c : token) {
       if (c < '0' || c > '9') return std::nullopt;
-      const auto digit = static_cast<std::uint32_t>(c - '0');
+      const auto digit = static_cast<Unsigned>(c - '0');
       if (magnitude > kLimitTens || (magnitude == kLimitTens && digit > last_digit_limit)) {
         return std::nullopt;
       }
-      magnitude = magnitude * 10 + digit;
+      magnitude = static_cast<Unsigned>(magnitude * 10 + digit);
     }
   }
   // Negation and the conversion to signed are both well defined in unsigned arithmetic.
-  return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  return static_cast<Int>(negative ? static_cast<Unsigned>(0 - magnitude) : magnitude);
 }
 
 }  // namespace checker
