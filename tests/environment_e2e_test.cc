@@ -656,6 +656,10 @@ std::vector<EnvironmentRow> rows() {
   const Outcome checker_shortage = with_file(exits(4), "res.txt", result_file(4, kShortage));
   const Outcome checker_last_words =
       with_file(with_error(exits(4), "Облом " + kShortage + " \n"), "res.txt", "<none>");
+  const Outcome validator_shortage =
+      with_file(exits(1), "feedback/judgemessage.txt", judge_message(4, kShortage));
+  const Outcome validator_last_words = with_file(with_error(exits(1), "Облом\n" + kShortage + "\n"),
+                                                 "feedback/judgemessage.txt", "<none>");
   const std::vector<ProgramRun> starting = {
       {Program::ReportDriver,
        {"code-0.txt", "empty.txt", "empty.txt", "res.txt"},
@@ -671,11 +675,7 @@ std::vector<EnvironmentRow> rows() {
        kValidate,
        kAccepted,
        validator_accepted(),
-       {named(with_file(exits(1), "feedback/judgemessage.txt", judge_message(4, kShortage)),
-              report),
-        named(with_file(with_error(exits(1), "Облом\n" + kShortage + "\n"),
-                        "feedback/judgemessage.txt", "<none>"),
-              last_words)}},
+       {named(validator_shortage, report), named(validator_last_words, last_words)}},
       {Program::Explain,
        {"in.txt", "ok.txt", "ans.txt"},
        {},
@@ -692,11 +692,7 @@ std::vector<EnvironmentRow> rows() {
        {"in.txt", "sum.txt", "feedback"},
        "17",
        validator_accepted(),
-       {named(with_file(exits(1), "feedback/judgemessage.txt", judge_message(4, kShortage)),
-              report),
-        named(with_file(with_error(exits(1), "Облом\n" + kShortage + "\n"),
-                        "feedback/judgemessage.txt", "<none>"),
-              last_words)}},
+       {named(validator_shortage, report), named(validator_last_words, last_words)}},
       // The generator's report is its last words.
       {Program::Generator,
        {"in.txt", "gen-out.txt", "gen-ans.txt"},
