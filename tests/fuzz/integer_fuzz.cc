@@ -1,6 +1,7 @@
-// Fuzz target: the output stream's integer reader over arbitrary bytes, held against a plain
-// second reading of the same bytes: split at blanks, stop at byte 26, and take each token's
-// value by counting digits rather than by guarding each step.
+// Fuzz target: the output stream's integer readers (32-bit and 64-bit, by the input's length)
+// over arbitrary bytes, held against a plain second reading of the same bytes: split at blanks,
+// stop at byte 26, and take each token's value by counting digits rather than by guarding each
+// step.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -20,6 +21,31 @@ namespace {
 using checker::FakePlatform;
 
 bool is_blank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+
+// The 64-bit reading: the decimal limits compared as digit strings, the hexadecimal pattern as
+// 16 digits at most.
+std::optional<std::int64_t> plain_value64(const std::string& token) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  const bool hexadecimal = i < token.size() && token[i] == '$';
+  if (hexadecimal) ++i;
+  if (i == token.size()) return std::nullopt;
+  std::string digits = token.substr(i);
+  for (char c : digits) {
+    const bool ok =
+        hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
+    if (!ok) return std::nullopt;
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (digits.size() > (hexadecimal ? 16u : 19u)) return std::nullopt;
+  if (!hexadecimal && digits.size() == 19 &&
+      digits > (negative ? "9223372036854775808" : "9223372036854775807")) {
+    return std::nullopt;
+  }
+  const std::uint64_t magnitude = std::stoull(digits, nullptr, hexadecimal ? 16 : 10);
+  return static_cast<std::int64_t>(negative ? 0u - magnitude : magnitude);
+}
 
 std::optional<std::int64_t> plain_value(const std::string& token) {
   std::size_t i = 0;
@@ -67,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!token.empty()) tokens.push_back(token);
 
+  const bool wide = size % 2 == 1;
+  const auto expected_value = [wide](const std::string& each) {
+    return wide ? plain_value64(each) : plain_value(each);
+  };
+
   FakePlatform fake;
   // One block for all (the usual case of large blocks), or small reads that put block edges
   // inside tokens.
@@ -77,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t read = 0;
   const std::optional<checker::KeptReport> report = checker::report_of([&] {
     for (; read < tokens.size(); ++read) {
-      const std::int32_t value = checker::output_stream.read_long();
-      const std::optional<std::int64_t> expected = plain_value(tokens[read]);
+      const std::int64_t value =
+          wide ? checker::output_stream.read_int64() : checker::output_stream.read_long();
+      const std::optional<std::int64_t> expected = expected_value(tokens[read]);
       if (tokens[read].size() > 255 || !expected || *expected != value) mismatch();
     }
     if (!checker::output_stream.seek_end()) mismatch();
@@ -87,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Exactly one report, a PresentationError, at the first token that is not an integer (or at
   // the end of data when every token was one).
   if (!report || report->verdict != checker::Verdict::PresentationError) mismatch();
-  if (read < tokens.size() && plain_value(tokens[read]) && tokens[read].size() <= 255) mismatch();
+  if (read < tokens.size() && expected_value(tokens[read]) && tokens[read].size() <= 255) {
+    mismatch();
+  }
   return 0;
 }
