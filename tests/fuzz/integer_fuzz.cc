@@ -22,54 +22,56 @@ using checker::FakePlatform;
 
 bool is_blank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 
+// A token as its sign, its base and its significant digits (one 0 for zero); nothing when it is
+// not of the integer syntax at all.
+struct PlainDigits {
+  bool negative = false;
+  bool hexadecimal = false;
+  std::string digits;
+};
+
+std::optional<PlainDigits> plain_digits(const std::string& token) {
+  std::size_t i = 0;
+  PlainDigits parts;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) parts.negative = token[i++] == '-';
+  parts.hexadecimal = i < token.size() && token[i] == '$';
+  if (parts.hexadecimal) ++i;
+  if (i == token.size()) return std::nullopt;
+  parts.digits = token.substr(i);
+  for (char c : parts.digits) {
+    const bool ok = parts.hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                      : (c >= '0' && c <= '9');
+    if (!ok) return std::nullopt;
+  }
+  parts.digits.erase(0, std::min(parts.digits.find_first_not_of('0'), parts.digits.size() - 1));
+  return parts;
+}
+
+// The 32-bit reading, by the value's range.
+std::optional<std::int64_t> plain_value(const std::string& token) {
+  const std::optional<PlainDigits> parts = plain_digits(token);
+  if (!parts || parts->digits.size() > (parts->hexadecimal ? 8u : 10u)) return std::nullopt;
+  const std::int64_t magnitude = std::stoll(parts->digits, nullptr, parts->hexadecimal ? 16 : 10);
+  if (parts->hexadecimal) {
+    const auto pattern = static_cast<std::uint32_t>(magnitude);
+    return static_cast<std::int32_t>(parts->negative ? 0u - pattern : pattern);
+  }
+  const std::int64_t value = parts->negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return value;
+}
+
 // The 64-bit reading: the decimal limits compared as digit strings, the hexadecimal pattern as
 // 16 digits at most.
 std::optional<std::int64_t> plain_value64(const std::string& token) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  const bool hexadecimal = i < token.size() && token[i] == '$';
-  if (hexadecimal) ++i;
-  if (i == token.size()) return std::nullopt;
-  std::string digits = token.substr(i);
-  for (char c : digits) {
-    const bool ok =
-        hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
-    if (!ok) return std::nullopt;
-  }
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  if (digits.size() > (hexadecimal ? 16u : 19u)) return std::nullopt;
-  if (!hexadecimal && digits.size() == 19 &&
-      digits > (negative ? "9223372036854775808" : "9223372036854775807")) {
+  const std::optional<PlainDigits> parts = plain_digits(token);
+  if (!parts || parts->digits.size() > (parts->hexadecimal ? 16u : 19u)) return std::nullopt;
+  if (!parts->hexadecimal && parts->digits.size() == 19 &&
+      parts->digits > (parts->negative ? "9223372036854775808" : "9223372036854775807")) {
     return std::nullopt;
   }
-  const std::uint64_t magnitude = std::stoull(digits, nullptr, hexadecimal ? 16 : 10);
-  return static_cast<std::int64_t>(negative ? 0u - magnitude : magnitude);
-}
-
-std::optional<std::int64_t> plain_value(const std::string& token) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  const bool hexadecimal = i < token.size() && token[i] == '$';
-  if (hexadecimal) ++i;
-  if (i == token.size()) return std::nullopt;
-  std::string digits = token.substr(i);
-  for (char c : digits) {
-    const bool ok =
-        hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
-    if (!ok) return std::nullopt;
-  }
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  if (digits.size() > (hexadecimal ? 8u : 10u)) return std::nullopt;
-  const std::int64_t magnitude = std::stoll(digits, nullptr, hexadecimal ? 16 : 10);
-  if (hexadecimal) {
-    const auto pattern = static_cast<std::uint32_t>(magnitude);
-    return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return value;
+  const std::uint64_t magnitude = std::stoull(parts->digits, nullptr, parts->hexadecimal ? 16 : 10);
+  return static_cast<std::int64_t>(parts->negative ? 0u - magnitude : magnitude);
 }
 
 [[noreturn]] void mismatch() { std::abort(); }
