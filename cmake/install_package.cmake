@@ -117,7 +117,6 @@ endif()
 # targets a program links besides the rooms, the exported targets, the configuration and its
 # version, which a checker of the same major version accepts. The archives are built for one
 # processor and compiler target, so the version file also refuses another pointer size.
-checker_install_target(cellcheck_framework)
 checker_install_target(cellcheck_checker_program)
 checker_install_target(cellcheck_program_runtime)
 if(TARGET cellcheck_binary_stdio)

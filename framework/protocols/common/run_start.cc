@@ -1,7 +1,5 @@
 #include "framework/protocols/common/run_start.h"
 
-#include <utility>
-
 #include "framework/input/check_stream.h"
 #include "framework/input/finish_check.h"
 #include "framework/input/memory_reserve.h"
@@ -19,8 +17,6 @@ const RunStateReset reset_start_up([] { parsed = StartUp{}; });
 }  // namespace
 
 const StartUp& start_up() { return parsed; }
-
-void use_start_up(StartUp given) { parsed = std::move(given); }
 
 void start_run(const Protocol& protocol) {
   install_delivery(protocol.deliver);

@@ -10,10 +10,6 @@ namespace checker {
 // start_run has parsed the arguments. A new run starts it afresh.
 const StartUp& start_up();
 
-// Takes `given` as the run's start-up, as if a protocol had parsed it: for a run whose streams
-// are opened by hand (tests that read one stream, a tool that parsed its own command line).
-void use_start_up(StartUp given);
-
 // Installs the protocol's delivery, prepares the console if the protocol shows one, parses the
 // platform's arguments once, reserves the memory for a report of a shortage (from here a shortage
 // is reported the protocol's way), reports a usage error through finish_check, and opens the

@@ -93,12 +93,13 @@ TEST_F(RunStartTest, ACheckThatComesBackIsACheckerFailure) {
 TEST(RunStartNewRunTest, ANewRunForgetsTheStartUp) {
   {
     FakePlatform fake;
-    StartUp parsed;
-    parsed.report_to = "res";
-    use_start_up(parsed);
+    fake.args = {"in", "out"};
+    fake.files = {{"in", {""}}, {"out", {""}}};
+    start_run(kTwoFiles);
+    ASSERT_EQ(start_up().files.output, "out");
   }
   FakePlatform fake;
-  EXPECT_FALSE(start_up().report_to.has_value());
+  EXPECT_EQ(start_up().files.output, "");
 }
 
 }  // namespace
