@@ -33,6 +33,15 @@ function(checker_ship mode source shipped destination)
 endfunction()
 
 get_property(checker_pages GLOBAL PROPERTY CHECKER_MANUAL_PAGES)
+# Each page names the release it describes in its footer (.Os), where man would otherwise print
+# the system's name: it must be this one.
+foreach(page IN LISTS checker_pages)
+  file(STRINGS ${page} checker_os REGEX "^\\.Os")
+  if(NOT checker_os STREQUAL ".Os ${PROJECT_NAME} ${PROJECT_VERSION}")
+    message(FATAL_ERROR "${page}: its footer line is '${checker_os}', not "
+                        "'.Os ${PROJECT_NAME} ${PROJECT_VERSION}'")
+  endif()
+endforeach()
 get_property(checker_programs GLOBAL PROPERTY CHECKER_INSTALLED_PROGRAMS)
 file(GLOB checker_documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 
@@ -45,7 +54,13 @@ if(NOT WIN32)
     get_filename_component(name ${page} NAME)
     checker_ship(gzip ${page} man1/${name}.gz ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
-  checker_ship(gzip ${PROJECT_SOURCE_DIR}/README.md doc/README.md.gz ${CMAKE_INSTALL_DOCDIR})
+  # The front page of the tree speaks of the tree (build/cellcheck, examples/): the installed
+  # README is one of its own that speaks of the installed paths.
+  checker_ship(gzip ${PROJECT_SOURCE_DIR}/packaging/README.installed.md doc/README.md.gz
+               ${CMAKE_INSTALL_DOCDIR})
+  # The examples as they are, small text files and pictures a user runs the checker on, so left
+  # uncompressed, as Debian leaves examples.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   foreach(document IN LISTS checker_documents)
     get_filename_component(name ${document} NAME)
     checker_ship(gzip ${document} doc/docs/${name}.gz ${CMAKE_INSTALL_DOCDIR}/docs)
@@ -87,10 +102,11 @@ if(NOT WIN32)
     endforeach()
   endif()
 else()
-  # For a Windows judge, who unpacks the ZIP and opens what is at its top: README and LICENSE as
-  # text files with CR LF, the manual pages rendered to HTML, the examples, and beside the .exe
-  # files the exit-code wrappers as .cmd scripts (the shell wrappers above need a POSIX shell).
-  checker_ship(crlf ${PROJECT_SOURCE_DIR}/README.md README.txt .)
+  # For a Windows judge, who unpacks the ZIP and opens what is at its top: a README of its own
+  # (the front page of the tree speaks of building it) and LICENSE as text files with CR LF, the
+  # manual pages rendered to HTML, the examples as they are, and beside the .exe files the
+  # exit-code wrappers as .cmd scripts (the shell wrappers above need a POSIX shell).
+  checker_ship(crlf ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt .)
   checker_ship(crlf ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt .)
   foreach(document IN LISTS checker_documents)
     get_filename_component(name ${document} NAME_WE)
@@ -199,4 +215,5 @@ else()
   set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS cmake)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 endif()
+include(cmake/reproducible_packages.cmake)
 include(CPack)

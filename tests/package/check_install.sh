@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the tree twice, from two copies in different folders, installs both and checks that the
-# installed files are byte for byte the same and in the form Debian wants them (manual pages and
-# documents compressed with gzip -9n, a changelog, a copyright file), and that the framework's
-# headers, archives and CMake package are in place; lints the manual pages; then builds the
-# packages, holds both .deb files (the programs' cellcheck, the framework's cellcheck-dev) to
-# lintian, unpacks each package as a user would, runs the installed programs on a shipped example
-# and builds the example checker against the unpacked cellcheck-dev.
+# Builds the tree twice, from two copies in different folders with different file times, installs
+# both and checks that the installed files are byte for byte the same and in the form Debian wants
+# them (manual pages and documents compressed with gzip -9n, a changelog, a copyright file, the
+# examples as they are), and that the framework's headers, archives and CMake package are in
+# place; lints the manual pages; then builds the packages in both, with no SOURCE_DATE_EPOCH
+# given, and checks that they are the same bytes; holds both .deb files (the programs' cellcheck,
+# the framework's cellcheck-dev) to lintian, unpacks each package as a user would, runs the
+# installed programs on a shipped example and builds the example checker against the unpacked
+# cellcheck-dev.
 # Usage: tests/package/check_install.sh [WORK_DIR]   (a temporary folder by default)
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -28,6 +30,9 @@ build_and_install() {  # source folder, build folder, install root
 
 copy_tree "$source_dir" "$work/one/src"
 copy_tree "$source_dir" "$work/second-copy/tree"
+# Another day for every file of the second copy, so that nothing of a package can hang on when
+# its files were made.
+find "$work/second-copy/tree" -exec touch -h -d '2001-02-03 04:05:06' {} +
 build_and_install "$work/one/src" "$work/one/build" "$work/one/root"
 build_and_install "$work/second-copy/tree" "$work/second-copy/out-of-tree" "$work/second-copy/root"
 
@@ -46,11 +51,14 @@ for page in "$source_dir"/man/*.1; do
   same_as_gzip "$page" "$root/share/man/man1/$program.1.gz"
 done
 doc="$root/share/doc/cellcheck"
-same_as_gzip "$source_dir/README.md" "$doc/README.md.gz"
+same_as_gzip "$source_dir/packaging/README.installed.md" "$doc/README.md.gz"
+diff -r "$source_dir/examples" "$doc/examples" ||
+  { echo "$doc/examples differs from the tree's examples/ (above)"; exit 1; }
 same_as_gzip "$source_dir/packaging/debian/changelog" "$doc/changelog.gz"
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/' ||
   { echo "$doc/copyright is not in the machine-readable format"; exit 1; }
-if find "$root/share/man" "$doc" -type f ! -name '*.gz' ! -name copyright | grep .; then
+if find "$root/share/man" "$doc" -path "$doc/examples" -prune -o -type f ! -name '*.gz' \
+     ! -name copyright -print | grep .; then
   echo "uncompressed manual pages or documents (above)"
   exit 1
 fi
@@ -81,18 +89,49 @@ fi
 echo "two builds from different folders installed the same bytes"
 
 echo "== manual pages"
-# The source pages are linted; the installed, compressed ones are read as man reads them.
-mandoc -T lint -W warning "$source_dir"/man/*.1
+# The source pages are linted to the style level; a reference to another page is one mandoc can
+# only look up among the pages already installed on this machine, so that one is left aside.
+lint="$(mandoc -T lint -W style "$source_dir"/man/*.1 2>&1 |
+        grep -v -e 'STYLE: referenced manual not found' -e 'outdated mandoc.db' || true)"
+[ -z "$lint" ] || { echo "$lint"; echo "mandoc finds the above in the manual pages"; exit 1; }
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/one/build/CMakeCache.txt")"
+# The installed, compressed pages are read as man reads them: found by name, with the release in
+# the footer, and a WINDOWS section. In the C locale, common in judges' containers, man drops
+# every Cyrillic letter: each Russian text has its English meaning beside it, so a verdict name
+# leaves its meaning, never a bare abbreviation or nothing.
 for page in "$root/share/man/man1/"*.1.gz; do
-  man -l "$page" >/dev/null
   program="$(basename "$page" .1.gz)"
-  MANPATH="$root/share/man" man "$program" | grep -q "$program" ||
+  rendered="$(MANWIDTH=80 MANPATH="$root/share/man" man "$program" 2>/dev/null)" ||
     { echo "man $program does not find the installed page"; exit 1; }
+  grep -q "^cellcheck $version " <<<"$(tail -n 1 <<<"$rendered")" ||
+    { echo "man $program does not name cellcheck $version in its footer"; exit 1; }
+  grep -q '^WINDOWS$' <<<"$rendered" || { echo "man $program has no WINDOWS section"; exit 1; }
+  ascii="$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null)"
+  for pair in "Неверный ответ:wrong answer" "Облом:failure"; do
+    if zcat "$page" | grep -q "${pair%%:*}" && ! grep -qi "${pair#*:}" <<<"$ascii"; then
+      echo "man $program in the C locale does not say \"${pair#*:}\" for ${pair%%:*}"
+      exit 1
+    fi
+  done
 done
-echo "every manual page is clean and found by man"
+ascii="$(LC_ALL=C MANWIDTH=80 man -l "$root/share/man/man1/cellcheck.1.gz" 2>/dev/null)"
+for meaning in "partially correct answer" "wrong answer" "wrong output format" "failure" \
+               "Order broken" "Points repeated" "Too few points" "Extra points in the files"; do
+  grep -q "($meaning" <<<"$ascii" || { echo "man cellcheck in the C locale lacks ($meaning"; exit 1; }
+done
+echo "every manual page is clean, found by man, names cellcheck $version, reads in the C locale"
 
 echo "== packages"
-(cd "$work/one/build" && cpack >/dev/null)
+# Without SOURCE_DATE_EPOCH, as a packager who knows nothing of it builds them: the packages of
+# the two builds must still be the same bytes.
+for build in "$work/one/build" "$work/second-copy/out-of-tree"; do
+  (cd "$build" && env -u SOURCE_DATE_EPOCH cpack >/dev/null)
+done
+for package in "$work/one/build/"*.deb "$work/one/build/"*.tar.gz; do
+  cmp "$package" "$work/second-copy/out-of-tree/$(basename "$package")" ||
+    { echo "two builds from different folders made different $(basename "$package")"; exit 1; }
+  echo "$(basename "$package"): the same bytes from both builds"
+done
 example="$source_dir/examples/wrong-order"
 run_installed() {  # prefix (its bin/ holds the programs): each on an example
   "$1/bin/cellcheck" "$example/input.txt" "$example/output.txt" "$example/answer.txt" \
@@ -119,8 +158,9 @@ debs=("$work/one/build/"*.deb)
 for deb in "$programs_deb" "$dev_deb"; do
   # Infos too: each one the package keeps is overridden, with its reason, in the package itself.
   lintian --fail-on error,warning,info --display-info "$deb"
-  lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$deb"
-  echo "$(basename "$deb"): lintian reports no error, warning, info or pedantic tag"
+  lintian --fail-on error,warning,info,pedantic,experimental --display-info --pedantic \
+          --display-experimental "$deb"
+  echo "$(basename "$deb"): lintian reports no error, warning, info, pedantic or experimental tag"
 done
 files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }'; }
 if files_of "$programs_deb" | grep -E '^(include|lib)/'; then

@@ -45,28 +45,38 @@ CELLCHECK_LAUNCHER_ENV="WINEPREFIX WINEDEBUG" \
         --no-tests=error --repeat until-pass:2
 
 echo "== the ZIP, unpacked as a judge unpacks it"
-(cd build-windows && cpack >/dev/null)
+(cd build-windows && env -u SOURCE_DATE_EPOCH cpack >/dev/null)
 zip_file="$(ls build-windows/cellcheck-*-Windows.zip)"
 unzip -q "$zip_file" -d "$WINEPREFIX/zip"
 zip_top="$WINEPREFIX/zip/$(basename "$zip_file" .zip)"
 not_in_zip() { echo "not in $(basename "$zip_file"): $1"; exit 1; }
 [ -d "$zip_top" ] || not_in_zip "the top folder $(basename "$zip_top")/"
-# Every program with a manual page, that page rendered, every example as it is, and the texts
-# with CR LF line ends.
+# Every program with a manual page, that page rendered with its WINDOWS section, every example as
+# it is, and the texts with CR LF line ends.
 for page in man/*.1; do
   program="$(basename "$page" .1)"
   test -f "$zip_top/bin/$program.exe" || not_in_zip "bin/$program.exe"
   test -f "$zip_top/manuals/$program.html" || not_in_zip "manuals/$program.html"
+  grep -q "<h1 class=\"Sh\" id=\"WINDOWS\">" "$zip_top/manuals/$program.html" ||
+    not_in_zip "manuals/$program.html with a WINDOWS section"
 done
 diff -r examples "$zip_top/examples" || { echo "the ZIP's examples differ from examples/"; exit 1; }
 with_crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
-texts=("README.md:README.txt" "LICENSE:LICENSE.txt")
+texts=("packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt")
 for document in docs/*.md; do texts+=("$document:docs/$(basename "$document" .md).txt"); done
 for text in "${texts[@]}"; do
   cmp -s <(with_crlf "${text%%:*}") "$zip_top/${text#*:}" ||
     { echo "${text#*:} in the ZIP is not ${text%%:*} with CR LF line ends"; exit 1; }
 done
 echo "$(basename "$zip_file"): every program, manual, example and text"
+# Packed again after every file it takes has a later time (the tests under Wine ran since they
+# were built), with no SOURCE_DATE_EPOCH given: the same bytes, as the entries are stamped with
+# the changelog's date.
+cp "$zip_file" "$WINEPREFIX/first.zip"
+find build-windows/*.exe build-windows/shipped -exec touch -h {} +
+(cd build-windows && env -u SOURCE_DATE_EPOCH cpack >/dev/null)
+cmp "$WINEPREFIX/first.zip" "$zip_file" || { echo "a second cpack made another ZIP"; exit 1; }
+echo "$(basename "$zip_file"): the same bytes from a second cpack"
 
 echo "== the .cmd wrappers against the shell wrappers, on every example"
 # Exit code of one run, detached from any terminal (the report then goes to standard error).
