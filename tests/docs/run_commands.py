@@ -53,7 +53,8 @@ def blocks(path):
             previous = ""
             index += 1
             continue
-        if line.startswith("    ") and previous_blank(lines, index):
+        if line.startswith("    ") and (index == 0 or not lines[index - 1].strip() or
+                                       MARK.search(lines[index - 1])):
             start = index
             while index < len(lines) and (lines[index].startswith("    ") or (
                     lines[index] == "" and index + 1 < len(lines) and
@@ -65,10 +66,6 @@ def blocks(path):
         if line.strip():
             previous = line
         index += 1
-
-
-def previous_blank(lines, index):
-    return index == 0 or lines[index - 1].strip() == ""
 
 
 def commands(block):
@@ -97,11 +94,13 @@ def commands(block):
 
 def run_block(tree, shown):
     """Runs a block's commands in one shell; returns each command's (status, output lines)."""
-    script = []
+    # Each command's exit status is printed after it and then given back to the next one, so
+    # that "echo $?" shows the command before it.
+    script = ["__doc_status=0"]
     for command, _ in shown:
-        script.append(f"printf '%s\\n' '{SEPARATOR}'")
+        script.append(f"printf '%s\\n' '{SEPARATOR}'; (exit $__doc_status)")
         script.append(command)
-        script.append(f"printf '%s %d\\n' '{SEPARATOR}' $?")
+        script.append(f"__doc_status=$?; printf '%s %d\\n' '{SEPARATOR}' $__doc_status")
     # No controlling terminal: a report the checker would write to the terminal goes to
     # standard error, which is captured with standard output.
     finished = subprocess.run(["setsid", "-w", "bash", "-c", "exec 2>&1\n" + "\n".join(script)],
