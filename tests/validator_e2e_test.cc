@@ -65,14 +65,27 @@ class ValidatorTest : public testing::Test {
 TEST_F(ValidatorTest, VerdictsEndToEndFromAPipeAndFromAFile) {
   // The table's comments name the output file nowhere, so they hold here as they are.
   for (const CheckCase& row : whole_check_cases()) {
+    const Outcome outcome = row.as_package.value_or(Outcome{row.code, row.comment});
     for (const Feed feed : {Feed::Pipe, Feed::File}) {
       SCOPED_TRACE(std::string(row.what) + (feed == Feed::Pipe ? ", pipe" : ", file"));
       const RunResult run = validate(row, feed);
-      EXPECT_EQ(run.exit_code, validator_exit(row.code));
-      EXPECT_EQ(judge_message_written(), judge_message(row.code, row.comment));
+      EXPECT_EQ(run.exit_code, validator_exit(outcome.code));
+      EXPECT_EQ(judge_message_written(), judge_message(outcome.code, outcome.comment));
       EXPECT_EQ(run.standard_output, "");
       EXPECT_EQ(run.standard_error, "");
     }
+  }
+}
+
+// What a package asks beyond the checker: the answer as a count or a correct list, and the flags.
+TEST_F(ValidatorTest, AnswerFormsAndFlags) {
+  for (const PackageCheckCase& row : package_check_cases()) {
+    SCOPED_TRACE(row.check.what);
+    const RunResult run = validate(row.check, Feed::Pipe, row.flags);
+    EXPECT_EQ(run.exit_code, validator_exit(row.check.code));
+    EXPECT_EQ(judge_message_written(), judge_message(row.check.code, row.check.comment));
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(run.standard_error, "");
   }
 }
 

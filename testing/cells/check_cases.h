@@ -3,6 +3,7 @@
 // files are named in.txt, out.txt and ans.txt.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "testing/report_bytes.h"
@@ -10,5 +11,15 @@
 namespace checker_test {
 
 std::vector<CheckCase> whole_check_cases();
+
+// A whole check that only a problem package's validator makes: its answer forms and its flags.
+struct PackageCheckCase {
+  CheckCase check;
+  std::vector<std::string> flags = {};  // given after the feedback directory
+};
+
+// The validator's own rows: the answer as a count or a correct list, and the flags grid_corners
+// and the default validator's, with the judge message each gives.
+std::vector<PackageCheckCase> package_check_cases();
 
 }  // namespace checker_test
