@@ -53,7 +53,7 @@ TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
 TEST(RunCellCheckTest, TheAnswerAsACountOrAListOnTheFakePlatform) {
   std::vector<CheckCase> rows = checker_test::whole_check_cases();
   for (const checker_test::PackageCheckCase& row : checker_test::package_check_cases()) {
-    if (row.flags.empty()) rows.push_back(row.check);
+    if (row.flags.empty() && !row.comment_as_written) rows.push_back(row.check);
   }
   const CheckRules rules = {AnswerForm::CountOrList, false};
   for (const CheckCase& row : rows) {

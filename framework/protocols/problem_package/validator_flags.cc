@@ -44,7 +44,7 @@ ValidatorFlags read_validator_flags(std::span<const std::string_view> own) {
       }
     } else if (!among(kIgnoredFlags, word)) {
       finish_check(Verdict::CheckerFailure,
-                   Text(cp866("Неизвестный флаг \"")) + Text(word) + Text("\""));
+                   Text(cp866("Неизвестный флаг \"")) + Text::verbatim(word) + Text("\""));
     }
   }
   return flags;
