@@ -13,13 +13,13 @@ namespace {
 // New names to try when one is taken (by another run writing beside the same target).
 constexpr int kNamesTried = 8;
 
-// A name no other file has: random, and numbered within this run.
-std::string temporary_name() {
+// A name no other file has: random, and numbered within this run; `ending` tells what it holds.
+std::string temporary_name(const char* ending = "part") {
   static std::uint64_t made = 0;
   char name[64];
-  std::snprintf(name, sizeof name, ".cellcheck-%016llx-%llu.part",
+  std::snprintf(name, sizeof name, ".cellcheck-%016llx-%llu.%s",
                 static_cast<unsigned long long>(platform().random_key()),  // NOLINT: printf's type
-                static_cast<unsigned long long>(++made));                  // NOLINT
+                static_cast<unsigned long long>(++made), ending);          // NOLINT
   return name;
 }
 
@@ -48,6 +48,13 @@ WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRe
     fail(WriteFailure::Step::Refused, 0);
     return;
   }
+  // Another name of a descriptor the program was given is that descriptor, whatever file is
+  // behind it (a log that standard output appends to): written through it as it is.
+  if (Platform::OpenedForWriting inherited = platform().open_inherited_descriptor(target_);
+      inherited.file != nullptr || !inherited.status.ok()) {
+    take_in_place(std::move(inherited), being_read);
+    return;
+  }
   place_ = platform().resolved_path(target_);
   switch (platform().file_kind(place_)) {
     case Platform::FileKind::Directory:
@@ -72,8 +79,11 @@ WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRe
 }
 
 void WholeFileWriter::open_in_place(std::span<const FileBeingRead> being_read) {
-  Platform::OpenedForWriting opened =
-      platform().open_for_writing(target_, Platform::Creation::OpenExisting);
+  take_in_place(platform().open_for_writing(target_, Platform::Creation::OpenExisting), being_read);
+}
+
+void WholeFileWriter::take_in_place(Platform::OpenedForWriting opened,
+                                    std::span<const FileBeingRead> being_read) {
   if (opened.file == nullptr) {
     fail(WriteFailure::Step::Create, opened.status.error);
     return;
@@ -94,6 +104,8 @@ void WholeFileWriter::open_beside() {
     if (opened.file != nullptr) {
       temporary_ = name;
       file_ = std::move(opened.file);
+      platform().on_end_request(remove_unfinished_files);
+      platform().test_stop_point("temporary-made");
       return;
     }
     if (opened.status.error != EEXIST) {
@@ -130,9 +142,43 @@ bool WholeFileWriter::finish() {
   return ok();
 }
 
+bool WholeFileWriter::keep_backup() {
+  if (temporary_.empty() || committed_ || !backup_.empty()) return true;
+  if (platform().file_kind(place_) != Platform::FileKind::Regular) return true;  // nothing to keep
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    const std::string name = platform().path_beside(place_, temporary_name("old"));
+    const FileStatus linked = platform().link_file(place_, name);
+    if (linked.ok()) {
+      backup_ = name;
+      return true;
+    }
+    if (linked.error != EEXIST) break;
+  }
+  return false;
+}
+
+bool WholeFileWriter::restore() {
+  if (!committed_ || temporary_.empty()) return !committed_;
+  if (replaced_old_ && backup_.empty()) return false;
+  const FileStatus put_back =
+      replaced_old_ ? platform().rename_file(backup_, place_) : platform().remove_file(place_);
+  if (!put_back.ok()) return false;
+  backup_.clear();
+  temporary_.clear();
+  committed_ = false;
+  return true;
+}
+
+void WholeFileWriter::drop_backup() {
+  if (backup_.empty()) return;
+  (void)platform().remove_file(backup_);
+  backup_.clear();
+}
+
 bool WholeFileWriter::commit() {
   if (!ok() || file_ != nullptr || committed_) return false;
   if (!temporary_.empty()) {
+    replaced_old_ = platform().file_kind(place_) == Platform::FileKind::Regular;
     if (const FileStatus renamed = platform().rename_file(temporary_, place_); !renamed.ok()) {
       fail(WriteFailure::Step::Write, renamed.error);
       return false;
