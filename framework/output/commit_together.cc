@@ -51,7 +51,7 @@ std::vector<std::unique_ptr<Platform::FolderLock>> lock_folders_of(
 
 std::optional<CommitTogetherFailure> commit_together(std::span<WholeFileWriter* const> writers) {
   // Taken only now, so that runs make their files side by side and queue for the renames alone.
-  const std::vector<std::unique_ptr<Platform::FolderLock>> locks = lock_folders_of(writers);
+  std::vector<std::unique_ptr<Platform::FolderLock>> locks = lock_folders_of(writers);
   platform().hold_end_requests();
   std::optional<CommitTogetherFailure> failure;
   for (std::size_t i = 0; i < writers.size() && !failure; ++i) {
@@ -72,6 +72,7 @@ std::optional<CommitTogetherFailure> commit_together(std::span<WholeFileWriter* 
     if (!writer->committed() || !failure) writer->drop_backup();
   }
   platform().release_end_requests();
+  while (!locks.empty()) locks.pop_back();  // given back in the reverse order
   return failure;
 }
 

@@ -33,7 +33,7 @@ std::array<const WholeFileWriter*, kMostAlive> alive{};
 void remove_unfinished_files() {
   for (const WholeFileWriter* writer : alive) {
     if (writer != nullptr && !writer->committed_ && !writer->temporary_.empty()) {
-      (void)std::remove(writer->temporary_.c_str());
+      (void)platform().remove_file(writer->temporary_);
     }
   }
 }
@@ -56,6 +56,12 @@ WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRe
     return;
   }
   place_ = platform().resolved_path(target_);
+  // A chain of links longer than the system follows: no place to write, rather than a rename
+  // over the first link.
+  if (place_.empty()) {
+    fail(WriteFailure::Step::Create, ELOOP);
+    return;
+  }
   switch (platform().file_kind(place_)) {
     case Platform::FileKind::Directory:
       fail(WriteFailure::Step::Create, EISDIR);

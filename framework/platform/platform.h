@@ -114,8 +114,9 @@ class Platform {
 
   // `name` with the symbolic links of its last name followed as far as they lead, a dangling last
   // one too (to the name that a write through it would create), as a name the system opens as
-  // that place; where the system cannot tell, `name`. On a system that forms no absolute path for
-  // it, a relative name stays relative. Names are compared by place_key, not by this.
+  // that place; empty for a chain of links past the system's limit. On a system that forms no
+  // absolute path for it, a relative name stays relative. Names are compared by place_key, not by
+  // this.
   virtual std::string resolved_path(const std::string& name) = 0;
 
   // A key of the place a write to `name` would land on, every link on the way followed (a dangling

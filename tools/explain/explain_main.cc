@@ -60,6 +60,8 @@ std::optional<checker::WriteFailure> write_picture(
 [[noreturn]] void deliver_explanation(const checker::Report& report) {
   const explain::Explanation explanation = explain::explain_report(report, options, *keeping);
   std::fwrite(explanation.text.data(), 1, explanation.text.size(), stdout);
+  // Before the picture, which may go to standard output's own file (--svg=/dev/stdout).
+  std::fflush(stdout);
   if (!options.svg.empty()) {
     if (!explanation.picture) {
       std::printf("picture: none for this verdict\n");

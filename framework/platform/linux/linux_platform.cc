@@ -334,7 +334,7 @@ class PosixPlatform final : public Platform {
   // The working folder's path is never formed: a relative name stays relative, so that a name
   // that works inside a folder deeper than PATH_MAX is written there as it is.
   std::string resolved_path(const std::string& name) override {
-    return last_link_followed(name).value_or(name);
+    return last_link_followed(name).value_or(std::string());
   }
 
   std::string place_key(const std::string& name) override {
