@@ -54,8 +54,10 @@ std::optional<CommitTogetherFailure> commit_together(std::span<WholeFileWriter* 
   std::vector<std::unique_ptr<Platform::FolderLock>> locks = lock_folders_of(writers);
   platform().hold_end_requests();
   std::optional<CommitTogetherFailure> failure;
+  // Every old file kept before the first rename, so that the renames follow each other at once
+  // and the window in which a kill outright would part the files is as short as it can be.
+  for (WholeFileWriter* writer : writers) (void)writer->keep_backup();
   for (std::size_t i = 0; i < writers.size() && !failure; ++i) {
-    (void)writers[i]->keep_backup();
     if (!writers[i]->commit()) {
       failure = CommitTogetherFailure{i, {}};
       for (std::size_t j = i; j-- > 0;) {

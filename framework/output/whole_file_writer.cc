@@ -103,14 +103,18 @@ void WholeFileWriter::take_in_place(Platform::OpenedForWriting opened,
 }
 
 void WholeFileWriter::open_beside() {
+  // Before the first temporary file, so that a request to end never finds one it does not know.
+  platform().on_end_request(remove_unfinished_files);
   for (int tried = 0; tried < kNamesTried; ++tried) {
     const std::string name = platform().path_beside(place_, temporary_name());
+    // A request to end between the file's making and its name's noting would leave it behind.
+    platform().hold_end_requests();
     Platform::OpenedForWriting opened =
         platform().open_for_writing(name, Platform::Creation::CreateNew);
+    if (opened.file != nullptr) temporary_ = name;
+    platform().release_end_requests();
     if (opened.file != nullptr) {
-      temporary_ = name;
       file_ = std::move(opened.file);
-      platform().on_end_request(remove_unfinished_files);
       platform().test_stop_point("temporary-made");
       return;
     }
@@ -150,7 +154,8 @@ bool WholeFileWriter::finish() {
 
 bool WholeFileWriter::keep_backup() {
   if (temporary_.empty() || committed_ || !backup_.empty()) return true;
-  if (platform().file_kind(place_) != Platform::FileKind::Regular) return true;  // nothing to keep
+  replaced_old_ = platform().file_kind(place_) == Platform::FileKind::Regular;
+  if (!replaced_old_) return true;  // nothing to keep
   for (int tried = 0; tried < kNamesTried; ++tried) {
     const std::string name = platform().path_beside(place_, temporary_name("old"));
     const FileStatus linked = platform().link_file(place_, name);
@@ -184,7 +189,6 @@ void WholeFileWriter::drop_backup() {
 bool WholeFileWriter::commit() {
   if (!ok() || file_ != nullptr || committed_) return false;
   if (!temporary_.empty()) {
-    replaced_old_ = platform().file_kind(place_) == Platform::FileKind::Regular;
     if (const FileStatus renamed = platform().rename_file(temporary_, place_); !renamed.ok()) {
       fail(WriteFailure::Step::Write, renamed.error);
       return false;

@@ -49,9 +49,9 @@ class WholeFileWriter final {
   // restore() can put it back. False where the file system gives no second names; the file there
   // is then not kept.
   bool keep_backup();
-  // After commit(): puts back what was there before, the kept file or no file at all; the writer
-  // is then as if never committed. False where that cannot be done (nothing was kept, or the
-  // rename fails): the new file then stays, and the kept one under backup().
+  // After keep_backup() and commit(): puts back what was there before, the kept file or no file
+  // at all; the writer is then as if never committed. False where that cannot be done (nothing
+  // was kept, or the rename fails): the new file then stays, and the kept one under backup().
   bool restore();
   // Removes the kept file, once it is no longer needed.
   void drop_backup();
@@ -85,7 +85,7 @@ class WholeFileWriter final {
   std::string place_;          // where the target's links lead
   std::string temporary_;      // the new file's name until commit(); empty when written in place
   std::string backup_;         // the old file's second name while it is kept
-  bool replaced_old_ = false;  // whether commit() replaced a file that was there
+  bool replaced_old_ = false;  // whether keep_backup() found a file there to replace
   std::unique_ptr<WritableFile> file_;
   bool committed_ = false;
   std::optional<WriteFailure> failure_;
