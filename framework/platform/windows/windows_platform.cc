@@ -373,8 +373,12 @@ class WindowsPlatform final : public Platform {
     if (creation == Creation::CreateNew) disposition = CREATE_NEW;
     // Others may go on reading the file, as on POSIX. CreateFileW never waits: a named pipe with
     // no free instance fails at once (ERROR_PIPE_BUSY), one with no server is not found.
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A new file may also be removed while open (a request to end removes a temporary file from
+    // the console's handler thread while it is being written): gone once its handle closes.
+    const DWORD share = creation == Creation::CreateNew ? FILE_SHARE_READ | FILE_SHARE_DELETE
+                                                        : FILE_SHARE_READ;
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!valid(file)) {
       const DWORD error = GetLastError();
       // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: access denied, which is
