@@ -748,8 +748,9 @@ TEST_F(WritersTest, ADescriptorsNameIsWrittenThroughTheDescriptor) {
     std::string name;
     std::string log;  // standard output appends to this file
     ExitCodes::mapped_type exit_code;
-    std::string appended;  // what the log goes on with; empty: the log as it was
-    bool whole = true;     // whether that is all of it
+    std::string appended;             // what the log goes on with; empty: the log as it was
+    bool whole = true;                // whether that is all of it
+    std::string standard_input = {};  // a file standard input reads, or none
   };
   const std::string result = result_file(0, "");
   const std::vector<Case> cases = {
@@ -766,6 +767,8 @@ TEST_F(WritersTest, ADescriptorsNameIsWrittenThroughTheDescriptor) {
        "verdict: ok\ncomment: \npairs: 3, all accepted\n<?xml", false},
       {"the result file, standard output appending to the answer", Program::Checker, "/dev/stdout",
        "ans.txt", 4, ""},
+      {"the result file by standard input's name, standard input reading the answer",
+       Program::Checker, "/dev/stdin", "log.txt", 4, "", true, "ans.txt"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string(row.what) + ", " + name_of(row.program));
@@ -781,6 +784,7 @@ TEST_F(WritersTest, ADescriptorsNameIsWrittenThroughTheDescriptor) {
     }
     RunOptions options;
     options.standard_output_append_file = dir_.file(row.log);
+    if (!row.standard_input.empty()) options.standard_input_file = dir_.file(row.standard_input);
     const Names names = {.folder = row.program == Program::Validator ? "fb" : "",
                          .written = row.name};
     const RunResult run = this->run(row.program, names, options);

@@ -16,7 +16,14 @@ std::optional<WriteFailure> write_in_place(const std::string& name, std::string_
   Platform::OpenedForWriting opened = platform().open_inherited_descriptor(name);
   const bool inherited = opened.file != nullptr || !opened.status.ok();
   if (!inherited) opened = platform().open_for_writing(name, Platform::Creation::CreateOrOpen);
-  if (opened.file == nullptr) return WriteFailure{Step::Create, opened.status.error};
+  if (opened.file == nullptr) {
+    // A descriptor open for reading only cannot be written; where it is a file being read, that
+    // is what it is refused as.
+    const std::optional<FileIdentity> there =
+        inherited ? platform().identify_file(name) : std::nullopt;
+    if (there && is_a_file_being_read(*there, being_read)) return WriteFailure{Step::Refused};
+    return WriteFailure{Step::Create, opened.status.error};
+  }
   WritableFile& file = *opened.file;
   if (const std::optional<FileIdentity> identity = file.identity();
       identity && is_a_file_being_read(*identity, being_read)) {

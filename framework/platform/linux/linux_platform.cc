@@ -390,10 +390,12 @@ class PosixPlatform final : public Platform {
     std::optional<int> descriptor;
     std::string path = name;
     for (int hops = 0; !descriptor && hops <= kMostLinksFollowed; ++hops) {
-      descriptor = descriptor_in(path);
-      if (descriptor) break;
+      // Every name of a descriptor is a link itself (/proc/self/fd/N is one): a name that is none
+      // costs one look.
       struct stat status {};
       if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {nullptr, {}};
+      descriptor = descriptor_in(path);
+      if (descriptor) break;
       const std::optional<std::string> target = posix_paths::link_target(path);
       if (!target) return {nullptr, {}};
       path = target->starts_with('/') ? *target : posix_paths::joined(folder_of(path), *target);
