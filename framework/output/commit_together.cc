@@ -55,8 +55,11 @@ std::optional<CommitTogetherFailure> commit_together(std::span<WholeFileWriter* 
   platform().hold_end_requests();
   std::optional<CommitTogetherFailure> failure;
   // Every old file kept before the first rename, so that the renames follow each other at once
-  // and the window in which a kill outright would part the files is as short as it can be.
-  for (WholeFileWriter* writer : writers) (void)writer->keep_backup();
+  // and the window in which a kill outright would part the files is as short as it can be. A
+  // file alone is put in place in one step and needs no way back.
+  if (writers.size() > 1) {
+    for (WholeFileWriter* writer : writers) (void)writer->keep_backup();
+  }
   for (std::size_t i = 0; i < writers.size() && !failure; ++i) {
     if (!writers[i]->commit()) {
       failure = CommitTogetherFailure{i, {}};
