@@ -375,8 +375,8 @@ class WindowsPlatform final : public Platform {
     // no free instance fails at once (ERROR_PIPE_BUSY), one with no server is not found.
     // A new file may also be removed while open (a request to end removes a temporary file from
     // the console's handler thread while it is being written): gone once its handle closes.
-    const DWORD share = creation == Creation::CreateNew ? FILE_SHARE_READ | FILE_SHARE_DELETE
-                                                        : FILE_SHARE_READ;
+    const DWORD share =
+        creation == Creation::CreateNew ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, share, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!valid(file)) {
