@@ -211,6 +211,9 @@ std::string FakePlatform::path_beside(const std::string& path, const std::string
 
 FileStatus FakePlatform::rename_file(const std::string& from, const std::string& to) {
   if (write_fault == WriteFault::Rename) return {EIO};
+  if (const auto error = rename_errors.find(to); error != rename_errors.end()) {
+    return {error->second};
+  }
   const auto file = written.find(from);
   if (file == written.end()) return {ENOENT};
   std::string bytes = std::move(file->second);
@@ -223,6 +226,44 @@ FileStatus FakePlatform::remove_file(const std::string& name) {
   if (write_fault == WriteFault::Remove) return {EIO};
   if (written.erase(resolved(name)) == 0) return {ENOENT};
   return {};
+}
+
+FileStatus FakePlatform::link_file(const std::string& name, const std::string& link) {
+  if (!hard_links) return {EPERM};
+  const std::string file_name = resolved(name);
+  if (exists(resolved(link))) return {EEXIST};
+  if (const auto file = written.find(file_name); file != written.end()) {
+    written[link] = file->second;
+  } else if (const auto read = files.find(file_name); read != files.end()) {
+    written[link] = read->second.bytes;
+  } else {
+    return {ENOENT};
+  }
+  return {};
+}
+
+namespace {
+
+class FakeFolderLock final : public Platform::FolderLock {
+ public:
+  FakeFolderLock(std::vector<std::string>& log, std::string folder)
+      : log_(log), folder_(std::move(folder)) {
+    log_.push_back("lock " + folder_);
+  }
+  ~FakeFolderLock() override { log_.push_back("unlock " + folder_); }
+  FakeFolderLock(const FakeFolderLock&) = delete;
+  FakeFolderLock& operator=(const FakeFolderLock&) = delete;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform::FolderLock> FakePlatform::lock_folder(const std::string& folder) {
+  if (!folder_locks) return nullptr;
+  return std::make_unique<FakeFolderLock>(lock_log, folder);
 }
 
 }  // namespace checker

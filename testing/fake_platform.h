@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +70,19 @@ class FakePlatform final : public Platform {
   // Names of folders: a folder cannot be opened for writing.
   std::set<std::string> folders;
   std::uint64_t key = 0x0123456789ABCDEFULL;  // what random_key gives
+  // Names to which a rename fails with this error number (EBUSY for a bind mount, say).
+  std::map<std::string, int> rename_errors;
+  // Whether a second name can be given to a file (link_file); EPERM where not.
+  bool hard_links = true;
+  // Whether a folder can be locked; the locks taken and given back, in order ("lock F",
+  // "unlock F").
+  bool folder_locks = true;
+  std::vector<std::string> lock_log;
+  // What on_end_request installed, and whether requests to end are held now.
+  void (*end_cleanup)() = nullptr;
+  bool end_requests_held = false;
+  // Run at each test_stop_point, with its name.
+  std::function<void(const std::string&)> at_stop_point;
 
   // The regular files that writes made or changed, by name, with their bytes now.
   std::map<std::string, std::string> written;
@@ -90,13 +104,24 @@ class FakePlatform final : public Platform {
   std::string normal_path(const std::string& name) override;
   // The name that `links` lead to, in normal form but relative, as `files` and `written` know it.
   std::string resolved_path(const std::string& name) override;
+  std::string place_key(const std::string& name) override { return resolved_path(name); }
   std::uint64_t random_key() override { return key; }
   OpenedForWriting open_for_writing(const std::string& name, Creation creation) override;
+  // No name here is another name of a descriptor.
+  OpenedForWriting open_inherited_descriptor(const std::string&) override { return {nullptr, {}}; }
   FileKind file_kind(const std::string& name) override;
   // The folder part of `path` and `file_name`, as the names here are spelled ("fb/x" for "fb/y").
   std::string path_beside(const std::string& path, const std::string& file_name) override;
   FileStatus rename_file(const std::string& from, const std::string& to) override;
   FileStatus remove_file(const std::string& name) override;
+  FileStatus link_file(const std::string& name, const std::string& link) override;
+  std::unique_ptr<FolderLock> lock_folder(const std::string& folder) override;
+  void on_end_request(void (*cleanup)()) override { end_cleanup = cleanup; }
+  void hold_end_requests() override { end_requests_held = true; }
+  void release_end_requests() override { end_requests_held = false; }
+  void test_stop_point(const char* point) override {
+    if (at_stop_point) at_stop_point(point);
+  }
   void prepare_console() override {}
   void set_console_colour(int palette_colour) override {
     console += "[" + std::to_string(palette_colour) + "]";

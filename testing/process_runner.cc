@@ -77,6 +77,26 @@ void enter_background_group() {
   ::_exit(127);
 }
 
+// Enters the folder `path` (writable, so that it can be cut into its names), a folder at a time
+// where it is too long for one chdir; only async-signal-safe calls, as this runs between fork and
+// exec.
+bool enter_folder(char* path) {
+  if (::chdir(path) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  if (*path == '/' && ::chdir("/") != 0) return false;
+  for (char* name = path; *name != '\0';) {
+    while (*name == '/') ++name;
+    char* end = name;
+    while (*end != '\0' && *end != '/') ++end;
+    const bool last = *end == '\0';
+    *end = '\0';
+    if (*name != '\0' && ::chdir(name) != 0) return false;
+    if (last) break;
+    name = end + 1;
+  }
+  return true;
+}
+
 std::string environment_value(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -156,6 +176,8 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
   // build's program gets the terminal as its standard error too (standard output stays a pipe).
   const bool terminal_as_standard_error = options.with_terminal && !testing_own_programs();
 
+  // A copy the child may cut into its names, made before the fork.
+  std::string working_directory = options.working_directory;
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -166,7 +188,7 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
       const int terminal = ::open(slave_name.c_str(), O_RDWR | O_CLOEXEC);
       if (terminal < 0) child_fail("open terminal: ");
     }
-    if (!options.working_directory.empty() && ::chdir(options.working_directory.c_str()) != 0) {
+    if (!options.working_directory.empty() && !enter_folder(working_directory.data())) {
       child_fail("chdir: ");
     }
     const int null_fd = ::open("/dev/null", O_RDONLY);
@@ -185,6 +207,13 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
       child_fail("fcntl: ");
     }
     ::dup2(out_pipe[1], 1);
+    if (!options.standard_output_append_file.empty()) {
+      const int out_fd =
+          ::open(options.standard_output_append_file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+      if (out_fd < 0) child_fail("open standard output: ");
+      ::dup2(out_fd, 1);
+      ::close(out_fd);
+    }
     ::dup2(err_pipe[1], 2);
     if (terminal_as_standard_error || (options.with_terminal && options.output_on_terminal)) {
       const int terminal = ::open(slave_name.c_str(), O_RDWR | O_CLOEXEC);
@@ -272,16 +301,34 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
   // program in a background group of its own with it.
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  int status = 0;
+  bool reaped = false;
   while (sources.size() > (master >= 0 ? 1u : 0u)) {
+    // A child that stops itself keeps its pipes open: looked for between short polls.
+    if (options.when_stopped && !reaped) {
+      int seen = 0;
+      if (::waitpid(pid, &seen, WUNTRACED | WNOHANG) == pid) {
+        if (WIFSTOPPED(seen)) {
+          options.when_stopped(pid);
+          ::kill(pid, SIGCONT);
+        } else {
+          status = seen;
+          reaped = true;
+        }
+      }
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
+    // Watching for a stop, the wait is cut short; running out of it is then no timeout.
+    const bool watching = options.when_stopped && !reaped && left.count() > 5;
     std::vector<pollfd> polled;
     polled.reserve(sources.size());
     for (const Source& s : sources) polled.push_back({s.fd, POLLIN, 0});
-    const int ready = left.count() <= 0
-                          ? 0
-                          : ::poll(polled.data(), polled.size(), static_cast<int>(left.count()));
+    const int ready = left.count() <= 0 ? 0
+                                        : ::poll(polled.data(), polled.size(),
+                                                 watching ? 5 : static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && watching) continue;
     if (ready <= 0) {
       result.timed_out = true;
       ::kill(-pid, SIGKILL);
@@ -300,8 +347,7 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
       }
     }
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  if (!reaped) ::waitpid(pid, &status, 0);
   if (feeder > 0) {
     int feeder_status = 0;
     ::waitpid(feeder, &feeder_status, 0);

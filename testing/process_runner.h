@@ -2,6 +2,7 @@
 // terminal, and collects its exit code, terminal bytes, standard output and standard error.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ struct RunOptions {
   bool background_process_group = false;
   // The whole environment of the child; TERM names a terminal that shows colour.
   std::vector<std::string> environment = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm"};
-  // Where the child starts; empty keeps the test's own.
+  // Where the child starts; empty keeps the test's own. A path longer than the system takes at
+  // once is entered a folder at a time.
   std::string working_directory;
   // What the child reads on standard input: these bytes through a pipe, written by a process of
   // their own as the child reads them, or else the file of this name; /dev/null when neither.
@@ -33,6 +35,9 @@ struct RunOptions {
   // leave it, and the bytes come in two parts, the first after a pause, so that the child finds
   // the pipe empty at first: a reader that takes "no data yet" for an error fails.
   bool standard_input_non_blocking = false;
+  // When set, the child's standard output is this file opened for appending, as `>> file` in a
+  // shell, and standard_output stays empty.
+  std::string standard_output_append_file;
   // With a terminal: the child's standard output and error are the terminal too, as in a shell,
   // so that what it writes there shows in `terminal` (and a background job is stopped for it).
   bool output_on_terminal = false;
@@ -52,6 +57,10 @@ struct RunOptions {
   long address_space_limit = -1;
   long data_limit = -1;
   long open_files_limit = -1;
+  // Run each time the child stops itself (SIGSTOP, as at a test stop point of the platform), with
+  // its process id; the child is continued after it returns. It may signal the child (the signal
+  // is then served as the child goes on) or change its files at that very moment.
+  std::function<void(int pid)> when_stopped;
   // A child still running after this long is killed, with everything it started.
   int timeout_seconds = 60;
 };

@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -813,6 +815,128 @@ INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentTest, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<EnvironmentRow>& row) {
                            return std::string(row.param.name);
                          });
+
+// A folder whose path is longer than the system takes in one name (PATH_MAX), entered a folder
+// at a time, reached by relative names only. Each name given is short: every program takes it
+// from the working folder as it is, without forming that folder's path, and a dangling link to a
+// missing jury file is still that file's name.
+class DeepFolder final {
+ public:
+  DeepFolder() {
+    int folder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    path_ = dir_.path();
+    const std::string name(200, 'd');
+    while (path_.size() <= 4096 + 200) {
+      if (::mkdirat(folder, name.c_str(), 0755) != 0) break;
+      const int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(folder);
+      folder = inner;
+      path_ += "/" + name;
+    }
+    fd_ = folder;
+  }
+  ~DeepFolder() {
+    ::close(fd_);
+    // std::filesystem walks by whole paths, which are too long here; rm walks by descriptors.
+    (void)!std::system(("rm -rf '" + dir_.path() + "'").c_str());
+  }
+  DeepFolder(const DeepFolder&) = delete;
+  DeepFolder& operator=(const DeepFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool deep() const { return fd_ >= 0 && path_.size() > 4096; }
+  void write(const char* name, const std::string& bytes) const {
+    const int fd = ::openat(fd_, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    (void)!::write(fd, bytes.data(), bytes.size());
+    ::close(fd);
+  }
+  std::string read(const char* name) const {
+    const int fd = ::openat(fd_, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "<none>";
+    std::string bytes;
+    char block[4096];
+    for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) {
+      bytes.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+  }
+  void link(const char* to, const char* name) const { (void)!::symlinkat(to, fd_, name); }
+  void folder(const char* name) const { (void)!::mkdirat(fd_, name, 0755); }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+TEST(WorkingFolderTest, AFolderDeeperThanPathMaxTakesRelativeNames) {
+  if (!testing_own_programs()) GTEST_SKIP() << "PATH_MAX is Linux's";
+  struct Case {
+    const char* what;
+    Program program;
+    std::vector<std::string> args;
+    int exit_code;
+    const char* written;  // a file the run must write, or none
+    const char* missing;  // a jury file the run must not create, or none
+  };
+  const std::vector<Case> cases = {
+      {"the generator's pair",
+       Program::Generator,
+       {"in.txt", "gen-out.txt", "gen-ans.txt"},
+       0,
+       "gen-ans.txt",
+       nullptr},
+      {"the picture",
+       Program::Explain,
+       {"in.txt", "out.txt", "ans.txt", "--svg", "picture.svg"},
+       0,
+       "picture.svg",
+       nullptr},
+      {"the result file",
+       Program::Checker,
+       {"in.txt", "out.txt", "ans.txt", "res.txt"},
+       0,
+       "res.txt",
+       nullptr},
+      {"a result file that is a dangling link to the missing answer",
+       Program::Checker,
+       {"in.txt", "out.txt", "nosuch_ans.txt", "to-answer"},
+       4,
+       nullptr,
+       "nosuch_ans.txt"},
+      {"a judge message that is a dangling link to the missing answer",
+       Program::Validator,
+       {"in.txt", "nosuch_ans.txt", "feedback"},
+       1,
+       nullptr,
+       "nosuch_ans.txt"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.what) + ", " + name_of(row.program));
+    const DeepFolder folder;
+    ASSERT_TRUE(folder.deep());
+    folder.write("in.txt", kGrid);
+    folder.write("out.txt", kAccepted);
+    folder.write("ans.txt", kAnswer);
+    folder.link("nosuch_ans.txt", "to-answer");
+    folder.folder("feedback");
+    folder.link("../nosuch_ans.txt", "feedback/judgemessage.txt");
+    RunOptions options;
+    options.args = row.args;
+    options.working_directory = folder.path();
+    if (row.program == Program::Validator) options.standard_input_bytes = kAccepted;
+    const RunResult run = run_process(path_of(row.program), options);
+    EXPECT_EQ(run.exit_code, row.exit_code) << run.standard_error;
+    if (row.written != nullptr) {
+      EXPECT_NE(folder.read(row.written), "<none>");
+    }
+    if (row.missing != nullptr) {
+      EXPECT_EQ(folder.read(row.missing), "<none>");
+    }
+    EXPECT_EQ(folder.read("ans.txt"), kAnswer);
+  }
+}
 
 }  // namespace
 }  // namespace checker_test

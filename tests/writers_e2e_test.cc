@@ -4,10 +4,12 @@
 // files must come out as they went in, whatever the run's verdict.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -80,7 +82,7 @@ struct Names {
   std::string input = "in.txt";
   std::string output = "ok.txt";   // the checker's and the explain tool's; the validator's input
   std::string answer = "ans.txt";  // the jury's answer (the generator writes generated_answer)
-  std::string folder = "fb";       // where the file written lies
+  std::string folder = "fb";       // where the file written lies; empty: `written` says it all
   // The file written in the folder: the result file, the picture, the generator's output (the
   // validator's is judgemessage.txt whatever this says).
   std::string written = "judgemessage.txt";
@@ -105,8 +107,8 @@ class WritersTest : public testing::Test {
 
   // The file a run of `program` writes, by the name its command line gives it.
   static std::string written_by(Program program, const Names& names) {
-    return program == Program::Validator ? target_in(names.folder)
-                                         : names.folder + "/" + names.written;
+    if (program == Program::Validator) return target_in(names.folder);
+    return names.folder.empty() ? names.written : names.folder + "/" + names.written;
   }
 
   RunResult run(Program program, const Names& names = {}, RunOptions options = {}) const {
@@ -306,6 +308,16 @@ TEST_F(WritersTest, ADanglingLinkToAMissingJuryFileDoesNotCreateIt) {
     ExitCodes exit_codes;
     std::string created;  // a file the run must create through the link, or none
   };
+  // `first` -> chain-2 -> ... -> chain-N -> `last`, N links in all.
+  const auto chain_of_links = [](int links, const std::string& first, const std::string& last) {
+    std::map<std::string, std::string> chain;
+    for (int i = 1; i <= links; ++i) {
+      const std::string name = i == 1 ? first : "chain-" + std::to_string(i);
+      const std::string to = i == links ? last : "chain-" + std::to_string(i + 1);
+      chain[name] = name.find('/') == std::string::npos ? to : "../" + to;
+    }
+    return chain;
+  };
   const std::vector<Case> cases = {
       {"the file written is a dangling link to the missing answer",
        "nosuch_ans.txt",
@@ -317,6 +329,12 @@ TEST_F(WritersTest, ADanglingLinkToAMissingJuryFileDoesNotCreateIt) {
        "nosuch_ans.txt",
        "fb",
        {{"fb/judgemessage.txt", "../chain"}, {"chain", "nosuch_ans.txt"}},
+       {{Program::Checker, 4}, {Program::Validator, 1}},
+       ""},
+      {"a chain of 40 links, as many as the system follows, ending at the missing answer",
+       "nosuch_ans.txt",
+       "fb",
+       chain_of_links(40, "fb/judgemessage.txt", "nosuch_ans.txt"),
        {{Program::Checker, 4}, {Program::Validator, 1}},
        ""},
       {"a link to the missing answer's folder",
@@ -624,6 +642,216 @@ TEST_F(WritersTest, AShortageOfMemoryLeavesNoPartialFile) {
     EXPECT_TRUE(leftovers(".").empty()) << testing::PrintToString(leftovers("."));
   }
   EXPECT_GT(short_runs, 0) << "no limit ran the generator short of memory";
+}
+
+// The generator's pair and the explain tool's picture, stopped at the very moment of a commit (the
+// platform's test stop points): a request to end the run that comes while the files are being
+// made takes the temporary files with it and leaves the files there as they were; one that comes
+// between the two renames waits for the second, so both files are new. Should the answer's
+// rename fail then, the output already in place is put back as it was. The folders are locked
+// across the renames alone.
+TEST_F(WritersTest, ACommitStoppedHalfWayEndsWithBothFilesOldOrBothNew) {
+  if (!testing_own_programs()) GTEST_SKIP() << "signals and stop points are Linux's";
+  enum class Act { Signal, AnswerBecomesAFolder, TryTheLock };
+  struct Case {
+    const char* what;
+    Program program;
+    const char* stop_at;
+    Act act;
+    int signal;
+    int ended_by;   // the signal that ends the run, or 0
+    int exit_code;  // where none does
+    bool new_files;
+    bool locked;  // whether the folder is locked at the stop
+  };
+  const std::vector<Case> cases = {
+      {"an interrupt while writing", Program::Generator, "temporary-made", Act::Signal, SIGINT,
+       SIGINT, -1, false, false},
+      {"a termination while writing", Program::Generator, "temporary-made", Act::Signal, SIGTERM,
+       SIGTERM, -1, false, false},
+      {"a hang-up while writing", Program::Generator, "temporary-made", Act::Signal, SIGHUP, SIGHUP,
+       -1, false, false},
+      {"the processor time limit while writing", Program::Generator, "temporary-made", Act::Signal,
+       SIGXCPU, SIGXCPU, -1, false, false},
+      {"an interrupt between the renames", Program::Generator, "between-renames", Act::Signal,
+       SIGINT, SIGINT, -1, true, true},
+      {"a termination between the renames", Program::Generator, "between-renames", Act::Signal,
+       SIGTERM, SIGTERM, -1, true, true},
+      {"the answer's rename fails: the old output is put back", Program::Generator,
+       "between-renames", Act::AnswerBecomesAFolder, 0, 0, 3, false, true},
+      {"the folder is free while writing", Program::Generator, "temporary-made", Act::TryTheLock, 0,
+       0, 0, true, false},
+      {"the folder is locked across the renames", Program::Generator, "between-renames",
+       Act::TryTheLock, 0, 0, 0, true, true},
+      {"a termination while the picture is written", Program::Explain, "temporary-made",
+       Act::Signal, SIGTERM, SIGTERM, -1, false, false},
+      {"an interrupt as the picture is put in place", Program::Explain, "between-renames",
+       Act::Signal, SIGINT, SIGINT, -1, true, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.what) + ", " + name_of(row.program));
+    std::filesystem::remove_all(dir_.file("gen-ans.txt"));
+    dir_.write("fb/judgemessage.txt", "an earlier output");
+    dir_.write("gen-ans.txt", "an earlier answer");
+    int stops = 0;
+    bool locked = false;
+    RunOptions options;
+    options.environment.push_back(std::string("CELLCHECK_TEST_STOP_AT=") + row.stop_at);
+    options.when_stopped = [&](int pid) {
+      ++stops;
+      const int folder = ::open(dir_.file("fb").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      locked = ::flock(folder, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      ::close(folder);
+      switch (row.act) {
+        case Act::Signal:
+          ::kill(pid, row.signal);
+          break;
+        case Act::AnswerBecomesAFolder:
+          std::filesystem::remove(dir_.file("gen-ans.txt"));
+          std::filesystem::create_directory(dir_.file("gen-ans.txt"));
+          dir_.write("gen-ans.txt/in-the-way", "");
+          break;
+        case Act::TryTheLock:
+          break;
+      }
+    };
+    const RunResult run = this->run(row.program, {.written = "judgemessage.txt"}, options);
+    EXPECT_GE(stops, 1);
+    EXPECT_EQ(locked, row.locked);
+    EXPECT_EQ(run.signal, row.ended_by) << run.standard_error;
+    if (row.ended_by == 0) {
+      EXPECT_EQ(run.exit_code, row.exit_code) << run.standard_error;
+    }
+    const std::string written = dir_.read("fb/judgemessage.txt");
+    EXPECT_EQ(written == "an earlier output", !row.new_files) << written.substr(0, 20);
+    if (row.program == Program::Generator && row.act != Act::AnswerBecomesAFolder) {
+      EXPECT_EQ(dir_.read("gen-ans.txt"), row.new_files ? "11\n" : "an earlier answer");
+    }
+    if (row.act == Act::AnswerBecomesAFolder) {
+      EXPECT_EQ(run.standard_error, "cellgen: cannot write gen-ans.txt: Is a directory\n");
+    }
+    EXPECT_TRUE(leftovers("fb").empty()) << testing::PrintToString(leftovers("fb"));
+    EXPECT_TRUE(leftovers(".").empty()) << testing::PrintToString(leftovers("."));
+    expect_jury_files_whole();
+  }
+}
+
+// A name that is another name of a descriptor the program was given (standard output appending
+// to a log, say) is written through that descriptor as it is: the log keeps its earlier lines and
+// stays the file it was, never renamed over, cut or removed. Where that file is one the run
+// reads, it is refused as such.
+TEST_F(WritersTest, ADescriptorsNameIsWrittenThroughTheDescriptor) {
+  if (!testing_own_programs()) GTEST_SKIP() << "/dev/stdout and /proc are Linux's";
+  struct Case {
+    const char* what;
+    Program program;
+    std::string name;
+    std::string log;  // standard output appends to this file
+    ExitCodes::mapped_type exit_code;
+    std::string appended;             // what the log goes on with; empty: the log as it was
+    bool whole = true;                // whether that is all of it
+    std::string standard_input = {};  // a file standard input reads, or none
+  };
+  const std::string result = result_file(0, "");
+  const std::vector<Case> cases = {
+      {"the result file", Program::Checker, "/dev/stdout", "log.txt", 0, result},
+      {"the result file by /dev/fd", Program::Checker, "/dev/fd/1", "log.txt", 0, result},
+      {"the result file by /proc/self/fd", Program::Checker, "/proc/self/fd/1", "log.txt", 0,
+       result},
+      {"the result file through a link to /dev/stdout", Program::Checker, "to-stdout", "log.txt", 0,
+       result},
+      {"the judge message through a link", Program::Validator, "", "log.txt", 42, ""},
+      {"the generator's output", Program::Generator, "/dev/stdout", "log.txt", 0, "4 3\n2 3\n",
+       false},
+      {"the picture, after the explanation", Program::Explain, "/dev/stdout", "log.txt", 0,
+       "verdict: ok\ncomment: \npairs: 3, all accepted\n<?xml", false},
+      {"the result file, standard output appending to the answer", Program::Checker, "/dev/stdout",
+       "ans.txt", 4, ""},
+      {"the result file by standard input's name, standard input reading the answer",
+       Program::Checker, "/dev/stdin", "log.txt", 4, "", true, "ans.txt"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.what) + ", " + name_of(row.program));
+    const std::string earlier = row.log == "ans.txt" ? kAnswer : "an earlier line\n";
+    dir_.write(row.log, earlier);
+    struct stat before {};
+    ASSERT_EQ(::stat(dir_.file(row.log).c_str(), &before), 0);
+    std::filesystem::remove(dir_.file("fb/judgemessage.txt"));
+    std::filesystem::remove(dir_.file("to-stdout"));
+    ASSERT_EQ(::symlink("/dev/stdout", dir_.file("to-stdout").c_str()), 0);
+    if (row.program == Program::Validator) {
+      ASSERT_EQ(::symlink("/dev/stdout", dir_.file("fb/judgemessage.txt").c_str()), 0);
+    }
+    RunOptions options;
+    options.standard_output_append_file = dir_.file(row.log);
+    if (!row.standard_input.empty()) options.standard_input_file = dir_.file(row.standard_input);
+    const Names names = {.folder = row.program == Program::Validator ? "fb" : "",
+                         .written = row.name};
+    const RunResult run = this->run(row.program, names, options);
+    EXPECT_EQ(run.exit_code, row.exit_code) << run.standard_error;
+    const std::string log = dir_.read(row.log);
+    EXPECT_EQ(log.substr(0, earlier.size()), earlier) << "the earlier lines stay";
+    if (row.program != Program::Validator) {
+      EXPECT_EQ(row.whole ? log : log.substr(0, earlier.size() + row.appended.size()),
+                earlier + row.appended);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(dir_.file(row.log).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, never renamed over";
+    EXPECT_TRUE(leftovers(".").empty()) << testing::PrintToString(leftovers("."));
+    expect_jury_files_whole();
+  }
+}
+
+// Two names of one file, through links as many as the system follows, are refused by the
+// generator, whichever of its names is the link and whether or not the file exists. A chain past
+// that limit is no name of a place at all: refused as the system refuses it, and the first link
+// is left as it is.
+TEST_F(WritersTest, TheGeneratorRefusesTwoNamesOfOneFileThroughEveryChainOfLinks) {
+  if (!testing_own_programs()) GTEST_SKIP() << "the links are the Linux file system's";
+  struct Case {
+    const char* what;
+    int links;  // a chain link-1 -> ... -> link-N -> gen-ans.txt
+    bool link_is_output;
+    bool answer_there;
+    int exit_code;
+    std::string standard_error;
+  };
+  const std::string as_output = "cellgen: OUTPUT and ANSWER name one file, gen-ans.txt\n";
+  const std::string as_answer = "cellgen: OUTPUT and ANSWER name one file, link-1\n";
+  const std::vector<Case> cases = {
+      {"one link, the answer missing", 1, true, false, 2, as_output},
+      {"two links, the answer missing", 2, true, false, 2, as_output},
+      {"40 links, the answer missing", 40, true, false, 2, as_output},
+      {"40 links, the answer there", 40, true, true, 2, as_output},
+      {"the link as the answer, 40 links", 40, false, false, 2, as_answer},
+      {"41 links: past the system's limit", 41, true, false, 3,
+       "cellgen: cannot create link-1: Too many levels of symbolic links\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      if (entry.path().filename().string().starts_with("link-")) {
+        std::filesystem::remove(entry.path());
+      }
+    }
+    std::filesystem::remove(dir_.file("gen-ans.txt"));
+    if (row.answer_there) dir_.write("gen-ans.txt", "an earlier answer");
+    for (int i = 1; i <= row.links; ++i) {
+      const std::string to = i == row.links ? "gen-ans.txt" : "link-" + std::to_string(i + 1);
+      ASSERT_EQ(::symlink(to.c_str(), dir_.file("link-" + std::to_string(i)).c_str()), 0);
+    }
+    RunOptions options;
+    options.args = row.link_is_output ? std::vector<std::string>{"in.txt", "link-1", "gen-ans.txt"}
+                                      : std::vector<std::string>{"in.txt", "gen-ans.txt", "link-1"};
+    options.working_directory = dir_.path();
+    const RunResult run = run_process(CELLGEN_PATH, options);
+    EXPECT_EQ(run.exit_code, row.exit_code);
+    EXPECT_EQ(run.standard_error, row.standard_error);
+    EXPECT_EQ(dir_.read("gen-ans.txt"), row.answer_there ? "an earlier answer" : "<none>");
+    EXPECT_TRUE(is_link("link-1"));
+    EXPECT_TRUE(leftovers(".").empty()) << testing::PrintToString(leftovers("."));
+  }
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ namespace {
 // New names to try when one is taken (by another run writing beside the same target).
 constexpr int kNamesTried = 8;
 
-// A name no other file has: random, and numbered within this run.
-std::string temporary_name() {
+// A name no other file has: random, and numbered within this run; `ending` tells what it holds.
+std::string temporary_name(const char* ending = "part") {
   static std::uint64_t made = 0;
   char name[64];
-  std::snprintf(name, sizeof name, ".cellcheck-%016llx-%llu.part",
+  std::snprintf(name, sizeof name, ".cellcheck-%016llx-%llu.%s",
                 static_cast<unsigned long long>(platform().random_key()),  // NOLINT: printf's type
-                static_cast<unsigned long long>(++made));                  // NOLINT
+                static_cast<unsigned long long>(++made), ending);          // NOLINT
   return name;
 }
 
@@ -33,7 +33,7 @@ std::array<const WholeFileWriter*, kMostAlive> alive{};
 void remove_unfinished_files() {
   for (const WholeFileWriter* writer : alive) {
     if (writer != nullptr && !writer->committed_ && !writer->temporary_.empty()) {
-      (void)std::remove(writer->temporary_.c_str());
+      (void)platform().remove_file(writer->temporary_);
     }
   }
 }
@@ -48,7 +48,20 @@ WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRe
     fail(WriteFailure::Step::Refused, 0);
     return;
   }
+  // Another name of a descriptor the program was given is that descriptor, whatever file is
+  // behind it (a log that standard output appends to): written through it as it is.
+  if (Platform::OpenedForWriting inherited = platform().open_inherited_descriptor(target_);
+      inherited.file != nullptr || !inherited.status.ok()) {
+    take_in_place(std::move(inherited), being_read);
+    return;
+  }
   place_ = platform().resolved_path(target_);
+  // A chain of links longer than the system follows: no place to write, rather than a rename
+  // over the first link.
+  if (place_.empty()) {
+    fail(WriteFailure::Step::Create, ELOOP);
+    return;
+  }
   switch (platform().file_kind(place_)) {
     case Platform::FileKind::Directory:
       fail(WriteFailure::Step::Create, EISDIR);
@@ -72,10 +85,20 @@ WholeFileWriter::WholeFileWriter(std::string target, std::span<const FileBeingRe
 }
 
 void WholeFileWriter::open_in_place(std::span<const FileBeingRead> being_read) {
-  Platform::OpenedForWriting opened =
-      platform().open_for_writing(target_, Platform::Creation::OpenExisting);
+  take_in_place(platform().open_for_writing(target_, Platform::Creation::OpenExisting), being_read);
+}
+
+void WholeFileWriter::take_in_place(Platform::OpenedForWriting opened,
+                                    std::span<const FileBeingRead> being_read) {
   if (opened.file == nullptr) {
-    fail(WriteFailure::Step::Create, opened.status.error);
+    // A descriptor open for reading only (standard input) cannot be written, but where it is a
+    // file the run reads, that is what the name is refused as.
+    const std::optional<FileIdentity> there = platform().identify_file(target_);
+    if (there && is_a_file_being_read(*there, being_read)) {
+      fail(WriteFailure::Step::Refused, 0);
+    } else {
+      fail(WriteFailure::Step::Create, opened.status.error);
+    }
     return;
   }
   if (const std::optional<FileIdentity> identity = opened.file->identity();
@@ -87,13 +110,19 @@ void WholeFileWriter::open_in_place(std::span<const FileBeingRead> being_read) {
 }
 
 void WholeFileWriter::open_beside() {
+  // Before the first temporary file, so that a request to end never finds one it does not know.
+  platform().on_end_request(remove_unfinished_files);
   for (int tried = 0; tried < kNamesTried; ++tried) {
     const std::string name = platform().path_beside(place_, temporary_name());
+    // A request to end between the file's making and its name's noting would leave it behind.
+    platform().hold_end_requests();
     Platform::OpenedForWriting opened =
         platform().open_for_writing(name, Platform::Creation::CreateNew);
+    if (opened.file != nullptr) temporary_ = name;
+    platform().release_end_requests();
     if (opened.file != nullptr) {
-      temporary_ = name;
       file_ = std::move(opened.file);
+      platform().test_stop_point("temporary-made");
       return;
     }
     if (opened.status.error != EEXIST) {
@@ -128,6 +157,40 @@ bool WholeFileWriter::finish() {
   file_.reset();
   if (!closed.ok()) fail(WriteFailure::Step::Write, closed.error);
   return ok();
+}
+
+bool WholeFileWriter::keep_backup() {
+  if (temporary_.empty() || committed_ || !backup_.empty()) return true;
+  replaced_old_ = platform().file_kind(place_) == Platform::FileKind::Regular;
+  if (!replaced_old_) return true;  // nothing to keep
+  for (int tried = 0; tried < kNamesTried; ++tried) {
+    const std::string name = platform().path_beside(place_, temporary_name("old"));
+    const FileStatus linked = platform().link_file(place_, name);
+    if (linked.ok()) {
+      backup_ = name;
+      return true;
+    }
+    if (linked.error != EEXIST) break;
+  }
+  return false;
+}
+
+bool WholeFileWriter::restore() {
+  if (!committed_ || temporary_.empty()) return !committed_;
+  if (replaced_old_ && backup_.empty()) return false;
+  const FileStatus put_back =
+      replaced_old_ ? platform().rename_file(backup_, place_) : platform().remove_file(place_);
+  if (!put_back.ok()) return false;
+  backup_.clear();
+  temporary_.clear();
+  committed_ = false;
+  return true;
+}
+
+void WholeFileWriter::drop_backup() {
+  if (backup_.empty()) return;
+  (void)platform().remove_file(backup_);
+  backup_.clear();
 }
 
 bool WholeFileWriter::commit() {

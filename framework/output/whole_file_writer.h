@@ -2,7 +2,10 @@
 // written whole or not at all. A regular file is written under a temporary name beside the place
 // its name leads to (links followed) and renamed there once complete, so that a failure part way
 // (a full disc, a file size limit) leaves the file that was there whole, and a reader never meets
-// half of the new one. A pipe or a device is written in place, as it is.
+// half of the new one. A pipe or a device is written in place, as it is, and so is a name that is
+// another name of a descriptor the program was given (/dev/stdout, /dev/fd/N, a link to one):
+// through that descriptor, never renamed over, cut or removed. A request to end the program
+// (an interrupt, a termination) removes the temporary files before the program ends.
 #pragma once
 
 #include <memory>
@@ -42,6 +45,17 @@ class WholeFileWriter final {
   // step; false when that or anything before failed (the file there is then as it was).
   bool commit();
 
+  // Before commit(): keeps the file there (if any) under a second name beside it, so that
+  // restore() can put it back. False where the file system gives no second names; the file there
+  // is then not kept.
+  bool keep_backup();
+  // After keep_backup() and commit(): puts back what was there before, the kept file or no file
+  // at all; the writer is then as if never committed. False where that cannot be done (nothing
+  // was kept, or the rename fails): the new file then stays, and the kept one under backup().
+  bool restore();
+  // Removes the kept file, once it is no longer needed.
+  void drop_backup();
+
   // Gives the file up: before commit() nothing of it stays and the file there is as it was;
   // after it, the new file is removed too (so that it does not stand beside files it was made
   // to go with). A pipe or a device is left as it is.
@@ -50,6 +64,11 @@ class WholeFileWriter final {
   bool ok() const { return !failure_; }
   const std::optional<WriteFailure>& failure() const { return failure_; }
   const std::string& target() const { return target_; }
+  // Where the file goes (links followed); empty when it is written in place.
+  const std::string& place() const { return temporary_.empty() ? temporary_ : place_; }
+  bool committed() const { return committed_; }
+  // The second name of the file that was there, while it is kept; empty otherwise.
+  const std::string& backup() const { return backup_; }
 
  private:
   friend void remove_unfinished_files();
@@ -58,10 +77,15 @@ class WholeFileWriter final {
   // Opens the target itself (a pipe or a device), or a new file beside the place it leads to.
   void open_in_place(std::span<const FileBeingRead> being_read);
   void open_beside();
+  // Takes a file opened in place (or the failure to open it), refused where it is a file being
+  // read.
+  void take_in_place(Platform::OpenedForWriting opened, std::span<const FileBeingRead> being_read);
 
   std::string target_;
-  std::string place_;      // where the target's links lead
-  std::string temporary_;  // the new file's name until commit(); empty when written in place
+  std::string place_;          // where the target's links lead
+  std::string temporary_;      // the new file's name until commit(); empty when written in place
+  std::string backup_;         // the old file's second name while it is kept
+  bool replaced_old_ = false;  // whether keep_backup() found a file there to replace
   std::unique_ptr<WritableFile> file_;
   bool committed_ = false;
   std::optional<WriteFailure> failure_;

@@ -9,13 +9,13 @@ FileBeingRead file_being_read(const std::string& name) {
 }
 
 bool names_a_file_being_read(const std::string& target, std::span<const FileBeingRead> files) {
-  // Both forms: the normal one is case-blind where names are, the resolved one follows links to
-  // where a write would land, a dangling link's target included.
+  // Both forms: the normal one is case-blind where names are, the place follows links to where a
+  // write would land, a dangling link's target included.
   const std::string normal = platform().normal_path(target);
   // Each found once, and only where a file needs it: resolving a name asks the system about every
   // folder on its way, a score of calls that a run of three pairs felt.
   std::optional<std::optional<FileIdentity>> target_identity;
-  std::optional<std::string> resolved;
+  std::optional<std::string> place;
   return std::any_of(files.begin(), files.end(), [&](const FileBeingRead& file) {
     if (!file.guard_name || file.name.empty()) return false;
     if (platform().normal_path(file.name) == normal) return true;
@@ -25,8 +25,8 @@ bool names_a_file_being_read(const std::string& target, std::span<const FileBein
       if (!target_identity) target_identity = platform().identify_file(target);
       return *target_identity && may_be_one_file(*there, **target_identity);
     }
-    if (!resolved) resolved = platform().resolved_path(target);
-    return platform().resolved_path(file.name) == *resolved;
+    if (!place) place = platform().place_key(target);
+    return !place->empty() && platform().place_key(file.name) == *place;
   });
 }
 

@@ -26,8 +26,8 @@ FileBeingRead file_being_read(const std::string& name);
 
 // True when `target` names one of `files` that is guarded by name: the same name in normal form,
 // the same file (by identity) where the name leads to one, or else the same place once links are
-// followed, also where the last link leads nowhere yet (a dangling link's target counts: a write
-// through it would create the file).
+// followed (Platform::place_key), also where the last link leads nowhere yet (a dangling link's
+// target counts: a write through it would create the file).
 bool names_a_file_being_read(const std::string& target, std::span<const FileBeingRead> files);
 
 // True when `identity` may be the file of one of `files`.

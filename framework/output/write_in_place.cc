@@ -11,9 +11,19 @@ std::optional<WriteFailure> write_in_place(const std::string& name, std::string_
   // Opened without cutting, so that a name that leads to a file being read is refused with that
   // file untouched; the identity is the open file's, leaving no gap between the check and the
   // write.
-  const Platform::OpenedForWriting opened =
-      platform().open_for_writing(name, Platform::Creation::CreateOrOpen);
-  if (opened.file == nullptr) return WriteFailure{Step::Create, opened.status.error};
+  // Another name of a descriptor the program was given (/dev/stdout onto a log) is that
+  // descriptor as it is: written at its own position and never cut, whatever file is behind it.
+  Platform::OpenedForWriting opened = platform().open_inherited_descriptor(name);
+  const bool inherited = opened.file != nullptr || !opened.status.ok();
+  if (!inherited) opened = platform().open_for_writing(name, Platform::Creation::CreateOrOpen);
+  if (opened.file == nullptr) {
+    // A descriptor open for reading only cannot be written; where it is a file being read, that
+    // is what it is refused as.
+    const std::optional<FileIdentity> there =
+        inherited ? platform().identify_file(name) : std::nullopt;
+    if (there && is_a_file_being_read(*there, being_read)) return WriteFailure{Step::Refused};
+    return WriteFailure{Step::Create, opened.status.error};
+  }
   WritableFile& file = *opened.file;
   if (const std::optional<FileIdentity> identity = file.identity();
       identity && is_a_file_being_read(*identity, being_read)) {
@@ -24,7 +34,7 @@ std::optional<WriteFailure> write_in_place(const std::string& name, std::string_
   // flushes it to the disc when it is closed, which cost a three-pair run a quarter of a
   // millisecond, as much as all the rest of its work. Should the run stop between the write and
   // the cut, the file begins with the new verdict whole.
-  const bool regular = file.is_regular();
+  const bool regular = file.is_regular() && !inherited;
   if (const FileStatus written = file.write(bytes); !written.ok()) {
     // A testing system must not parse a half-written verdict: leave the file empty.
     if (regular) (void)file.truncate(0);

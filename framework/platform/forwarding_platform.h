@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,9 +29,13 @@ class ForwardingPlatform : public Platform {
   }
   std::string normal_path(const std::string& name) override { return inner_.normal_path(name); }
   std::string resolved_path(const std::string& name) override { return inner_.resolved_path(name); }
+  std::string place_key(const std::string& name) override { return inner_.place_key(name); }
   std::uint64_t random_key() override { return inner_.random_key(); }
   OpenedForWriting open_for_writing(const std::string& name, Creation creation) override {
     return inner_.open_for_writing(name, creation);
+  }
+  OpenedForWriting open_inherited_descriptor(const std::string& name) override {
+    return inner_.open_inherited_descriptor(name);
   }
   FileKind file_kind(const std::string& name) override { return inner_.file_kind(name); }
   std::string path_beside(const std::string& path, const std::string& file_name) override {
@@ -40,6 +45,16 @@ class ForwardingPlatform : public Platform {
     return inner_.rename_file(from, to);
   }
   FileStatus remove_file(const std::string& name) override { return inner_.remove_file(name); }
+  FileStatus link_file(const std::string& name, const std::string& link) override {
+    return inner_.link_file(name, link);
+  }
+  std::unique_ptr<FolderLock> lock_folder(const std::string& folder) override {
+    return inner_.lock_folder(folder);
+  }
+  void on_end_request(void (*cleanup)()) override { inner_.on_end_request(cleanup); }
+  void hold_end_requests() override { inner_.hold_end_requests(); }
+  void release_end_requests() override { inner_.release_end_requests(); }
+  void test_stop_point(const char* point) override { inner_.test_stop_point(point); }
   void prepare_console() override { inner_.prepare_console(); }
   void set_console_colour(int palette_colour) override {
     inner_.set_console_colour(palette_colour);

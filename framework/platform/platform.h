@@ -112,11 +112,19 @@ class Platform {
   // spellings of one name compare equal without the file existing.
   virtual std::string normal_path(const std::string& name) = 0;
 
-  // `name` with every symbolic link on its way followed as far as they lead, a dangling last one
-  // too (to the name that a write through it would create), as an absolute path in normal form;
-  // where the system cannot tell, `name` made absolute and normal, its case kept. Names that lead
-  // to one place, existing or not, are equal.
+  // `name` with the symbolic links of its last name followed as far as they lead, a dangling last
+  // one too (to the name that a write through it would create), as a name the system opens as
+  // that place; empty for a chain of links past the system's limit. On a system that forms no
+  // absolute path for it, a relative name stays relative. Names are compared by place_key, not by
+  // this.
   virtual std::string resolved_path(const std::string& name) = 0;
+
+  // A key of the place a write to `name` would land on, every link on the way followed (a dangling
+  // last one too, through as many links as the system follows in one name): names that lead to
+  // one place, existing or not, have equal keys, and the working folder's own path is never
+  // formed, so a long one changes nothing. Empty where the system cannot tell (a chain of links
+  // past its limit, a folder that is missing or may not be searched).
+  virtual std::string place_key(const std::string& name) = 0;
 
   // 64 random bits from the system, different in every run.
   virtual std::uint64_t random_key() = 0;
@@ -138,6 +146,12 @@ class Platform {
   // refused (EISDIR).
   virtual OpenedForWriting open_for_writing(const std::string& name, Creation creation) = 0;
 
+  // Where `name` is another name of a descriptor the process inherited (/dev/stdout, /dev/fd/N, a
+  // link to one), that descriptor's file for writing as it is, at its own position: its identity
+  // tells which file it is, and nothing else about the name is looked at. A file of nullptr and no
+  // error for any other name, also where the system has no such names.
+  virtual OpenedForWriting open_inherited_descriptor(const std::string& name) = 0;
+
   // What `name` leads to, links followed: nothing (also for a dangling link), a regular file, a
   // folder, or something else (a pipe, a device).
   enum class FileKind : std::uint8_t { Missing, Regular, Directory, Other };
@@ -152,6 +166,34 @@ class Platform {
 
   // Removes the name `name` of a file (not of a folder).
   virtual FileStatus remove_file(const std::string& name) = 0;
+
+  // Gives the file `name` a second name `link` in the same folder (a hard link); EEXIST where
+  // `link` exists, and a failure where the file system has no such links.
+  virtual FileStatus link_file(const std::string& name, const std::string& link) = 0;
+
+  // An exclusive lock on a folder, shared with every process that locks it the same way, held
+  // until the object is destroyed.
+  class FolderLock {
+   public:
+    virtual ~FolderLock() = default;
+  };
+  // Locks the folder `folder`, waiting while another process holds it; nullptr where no lock can
+  // be had (a file system without locks, a folder that cannot be opened).
+  virtual std::unique_ptr<FolderLock> lock_folder(const std::string& folder) = 0;
+
+  // Makes `cleanup` run when the process is asked to end (an interrupt, a hang-up, a termination,
+  // the processor time limit), after which it ends as asked; a request the process started
+  // ignoring stays ignored. `cleanup` may call only what a signal handler may (remove files by
+  // name). Installed once; a later call replaces it.
+  virtual void on_end_request(void (*cleanup)()) = 0;
+  // Holds such requests back from hold_end_requests() until release_end_requests(): one that
+  // arrives in between is served at the release. Not nested.
+  virtual void hold_end_requests() = 0;
+  virtual void release_end_requests() = 0;
+
+  // A point in a run where a test may stop the process to act at that very moment (the commit of
+  // a file, say); in every other run nothing happens.
+  virtual void test_stop_point(const char* point) = 0;
 
   // Readies the console for coloured text, keeping its background. Safe to call more than once.
   virtual void prepare_console() = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cellcheck/cell_distance.h"
+#include "framework/output/commit_together.h"
 #include "framework/output/write_guard.h"
 #include "framework/platform/platform.h"
 #include "tools/cellgen/cell_generator.h"
@@ -33,7 +34,8 @@ bool one_file(const std::string& a, const std::string& b) {
   }
   const std::optional<checker::FileIdentity> file_a = system.identify_file(a);
   if (file_a && file_a == system.identify_file(b)) return true;
-  return system.resolved_path(a) == system.resolved_path(b);
+  const std::string place = system.place_key(a);
+  return !place.empty() && place == system.place_key(b);
 }
 
 // Why two of the three files cannot be written and read as three, or nothing when they can.
@@ -61,18 +63,23 @@ bool finish(OutputFile& file) {
   return false;
 }
 
-// Puts both finished files in place, the output first; on any failure says why and gives both
-// up, so that no new output stands beside an old answer.
+// Puts both finished files in place, the output first, as one; on any failure says why and gives
+// both up, so that no new output stands beside an old answer: an output already in place is put
+// back as it was, and where even that fails, both names are told.
 bool commit(OutputFile& output, OutputFile& answer) {
-  for (OutputFile* file : {&output, &answer}) {
-    if (!file->commit()) {
-      say(file->error());
-      answer.discard();
-      output.discard();
-      return false;
-    }
+  checker::WholeFileWriter* const writers[] = {&output.writer(), &answer.writer()};
+  const std::optional<checker::CommitTogetherFailure> failure = checker::commit_together(writers);
+  if (!failure) return true;
+  say((failure->failed == 0 ? output : answer).error());
+  for (const checker::CommitTogetherFailure::Unrestored& file : failure->unrestored) {
+    say(file.backup.empty()
+            ? file.target + " holds the new file; the one that was there could not be kept"
+            : file.target + " holds the new file; the one that was there is " + file.backup);
   }
-  return true;
+  for (OutputFile* file : {&answer, &output}) {
+    if (!file->writer().committed()) file->discard();
+  }
+  return false;
 }
 
 // The problem's cells, in order, to `output`, up to the first write that fails (the failure shows

@@ -39,8 +39,6 @@ bool OutputFile::close() {
   return writer_.finish();
 }
 
-bool OutputFile::commit() { return writer_.commit(); }
-
 void OutputFile::discard() {
   buffer_.clear();
   writer_.discard();

@@ -24,9 +24,6 @@ class OutputFile final {
   // Writes what is buffered and closes the file; false when that or anything before failed.
   bool close();
 
-  // Puts the closed file in place under its name; false when that or anything before failed.
-  bool commit();
-
   // Gives the file up: nothing of this run's writing stays under its name, and a file the writer
   // could not open, or a device, is left as it is.
   void discard();
@@ -35,6 +32,8 @@ class OutputFile final {
   // Why the file could not be written: one line, naming the file; empty while all is well.
   std::string error() const;
   const std::string& name() const { return writer_.target(); }
+  // The file's writer, to put it in place together with another (flushed and closed first).
+  checker::WholeFileWriter& writer() { return writer_; }
 
  private:
   bool flush();

@@ -8,10 +8,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cellcheck/cell_check.h"
 #include "framework/entry/run.h"
+#include "framework/output/commit_together.h"
 #include "framework/output/whole_file_writer.h"
 #include "framework/platform/no_destructor.h"
 #include "framework/platform/platform.h"
@@ -39,10 +41,27 @@ int print(const char* text) {
   return 0;
 }
 
+// Writes the picture whole or not at all, put in place as the generator's files are: a request to
+// end the program that arrives while it is renamed takes effect after, and a run's temporary file
+// goes with a request that arrives before.
+std::optional<checker::WriteFailure> write_picture(
+    const std::string& name, std::string_view bytes,
+    std::span<const checker::FileBeingRead> being_read) {
+  checker::WholeFileWriter writer(name, being_read);
+  checker::WholeFileWriter* const writers[] = {&writer};
+  if (writer.write(bytes) && writer.finish() && !checker::commit_together(writers)) {
+    return std::nullopt;
+  }
+  writer.discard();
+  return writer.failure();
+}
+
 // Where the check's report goes instead of the result file and the console.
 [[noreturn]] void deliver_explanation(const checker::Report& report) {
   const explain::Explanation explanation = explain::explain_report(report, options, *keeping);
   std::fwrite(explanation.text.data(), 1, explanation.text.size(), stdout);
+  // Before the picture, which may go to standard output's own file (--svg=/dev/stdout).
+  std::fflush(stdout);
   if (!options.svg.empty()) {
     if (!explanation.picture) {
       std::printf("picture: none for this verdict\n");
@@ -52,8 +71,8 @@ int print(const char* text) {
       std::vector<checker::FileBeingRead> being_read =
           checker::close_streams_for_report(checker::start_up().files);
       being_read.push_back(checker::file_being_read(options.output));
-      if (const std::optional<checker::WriteFailure> failure = checker::write_whole_file(
-              options.svg, explain::render_svg(*explanation.picture), being_read)) {
+      if (const std::optional<checker::WriteFailure> failure =
+              write_picture(options.svg, explain::render_svg(*explanation.picture), being_read)) {
         std::fprintf(stderr, "cellcheck-explain: cannot write %s: %s\n", options.svg.c_str(),
                      checker::reason_of(*failure).c_str());
       } else {

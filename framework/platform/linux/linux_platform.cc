@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -188,6 +190,87 @@ constexpr int kMostLinksFollowed = 40;
 // Hertz to the divisor of the PC's 1193180 Hz timer that the console's tone ioctl takes.
 constexpr int kTimerHertz = 1193180;
 
+// `name` with the links of its last name followed, hop by hop, as far as they lead (a dangling last
+// one too); a relative name stays relative, joined onto each link's folder as spelled, which the
+// system resolves as it would. Nothing past the system's limit of links.
+std::optional<std::string> last_link_followed(const std::string& name) {
+  std::string path = name;
+  for (int hops = 0;; ++hops) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    if (hops == kMostLinksFollowed) return std::nullopt;
+    const std::optional<std::string> target = posix_paths::link_target(path);
+    if (!target) return std::nullopt;
+    path = target->starts_with('/')
+               ? *target
+               : posix_paths::joined(posix_paths::parent_folder(path), *target);
+  }
+}
+
+// The folder that holds the last name of `path`, as the system can open it.
+std::string folder_of(const std::string& path) {
+  std::string folder = posix_paths::parent_folder(path);
+  return folder.empty() ? "." : folder;
+}
+
+// The last name of `path`: what follows its last separator.
+std::string last_name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<FileIdentity> identity_at(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return identity_of(status);
+}
+
+// The descriptor that `path` names when its folder is the process's own descriptor folder
+// (/proc/self/fd, which /dev/fd leads to, or the thread's), found by the folder's identity.
+std::optional<int> descriptor_in(const std::string& path) {
+  const std::optional<FileIdentity> folder = identity_at(folder_of(path));
+  if (!folder ||
+      (folder != identity_at("/proc/self/fd") && folder != identity_at("/proc/thread-self/fd"))) {
+    return std::nullopt;
+  }
+  const std::string number = last_name_of(path);
+  if (number.empty() || number.size() > 9 ||
+      number.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::atoi(number.c_str());
+}
+
+// The signals by which the surroundings ask a process to end, and what to do first.
+constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGXCPU};
+void (*end_cleanup)() = nullptr;
+
+sigset_t end_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kEndSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Cleans up, then ends by the very signal at its default action: it is blocked while the handler
+// runs, so raised here it takes effect as the handler returns.
+void end_as_asked(int signal) {
+  if (end_cleanup != nullptr) end_cleanup();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+class PosixFolderLock final : public Platform::FolderLock {
+ public:
+  explicit PosixFolderLock(int fd) : fd_(fd) {}
+  ~PosixFolderLock() override { ::close(fd_); }  // the lock goes with the descriptor
+  PosixFolderLock(const PosixFolderLock&) = delete;
+  PosixFolderLock& operator=(const PosixFolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 void sleep_milliseconds(int milliseconds) {
   timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -248,26 +331,23 @@ class PosixPlatform final : public Platform {
     return posix_paths::lexically_normal(posix_paths::absolute(name).value_or(name));
   }
 
+  // The working folder's path is never formed: a relative name stays relative, so that a name
+  // that works inside a folder deeper than PATH_MAX is written there as it is.
   std::string resolved_path(const std::string& name) override {
-    // Every link that leads somewhere, in the folders and at the end; weakly_canonical leaves a
-    // dangling last link as a name that does not exist, and the loop follows it.
-    const std::optional<std::string> absolute = posix_paths::absolute(name);
-    std::optional<std::string> path;
-    if (absolute) path = posix_paths::weakly_canonical(*absolute);
-    for (int hops = 0; path && hops < kMostLinksFollowed; ++hops) {
-      struct stat status {};
-      if (::lstat(path->c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return posix_paths::lexically_normal(*path);
-      }
-      const std::optional<std::string> target = posix_paths::link_target(*path);
-      if (!target) break;
-      path = posix_paths::weakly_canonical(
-          target->starts_with('/')
-              ? *target
-              : posix_paths::joined(posix_paths::parent_folder(*path), *target));
-    }
-    // A loop of links, or a folder that may not be searched: the name as it is spelled.
-    return normal_path(name);
+    return last_link_followed(name).value_or(std::string());
+  }
+
+  std::string place_key(const std::string& name) override {
+    const std::optional<std::string> place = last_link_followed(name);
+    if (!place) return {};
+    const std::string last = last_name_of(*place);
+    // A name that ends in a folder of its own ("a/", "a/.."): the folder itself is the place.
+    const bool folder_itself = last.empty() || last == "." || last == "..";
+    const std::optional<FileIdentity> folder =
+        identity_at(folder_itself ? *place : folder_of(*place));
+    if (!folder) return {};
+    return std::to_string(folder->device) + ":" + std::to_string(folder->inode) + "/" +
+           (folder_itself ? "" : last);
   }
 
   std::uint64_t random_key() override {
@@ -306,6 +386,41 @@ class PosixPlatform final : public Platform {
     return {std::make_unique<PosixWritableFile>(fd, status), {}};
   }
 
+  OpenedForWriting open_inherited_descriptor(const std::string& name) override {
+    std::optional<int> descriptor;
+    std::string path = name;
+    for (int hops = 0; !descriptor && hops <= kMostLinksFollowed; ++hops) {
+      // Every name of a descriptor is a link itself (/proc/self/fd/N is one): a name that is none
+      // costs one look.
+      struct stat status {};
+      if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {nullptr, {}};
+      descriptor = descriptor_in(path);
+      if (descriptor) break;
+      const std::optional<std::string> target = posix_paths::link_target(path);
+      if (!target) return {nullptr, {}};
+      path = target->starts_with('/') ? *target : posix_paths::joined(folder_of(path), *target);
+    }
+    if (!descriptor) return {nullptr, {}};
+    // Only what the process was given: its own files are opened close-on-exec, and a standard
+    // stream closed at the start holds the null device only in its place.
+    const int fd = *descriptor;
+    const int fd_flags = ::fcntl(fd, F_GETFD);
+    if (fd_flags < 0 || (fd_flags & FD_CLOEXEC) != 0) return {nullptr, {}};
+    const bool closed = (fd == STDIN_FILENO && closed_at_start.input) ||
+                        (fd == STDOUT_FILENO && closed_at_start.output) ||
+                        (fd == STDERR_FILENO && closed_at_start.error);
+    const int access = ::fcntl(fd, F_GETFL);
+    if (closed || access < 0 || (access & O_ACCMODE) == O_RDONLY) return {nullptr, {EBADF}};
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    struct stat status {};
+    if (copy < 0 || ::fstat(copy, &status) != 0) {
+      const int error = errno;
+      if (copy >= 0) ::close(copy);
+      return {nullptr, {error}};
+    }
+    return {std::make_unique<PosixWritableFile>(copy, status), {}};
+  }
+
   FileKind file_kind(const std::string& name) override {
     struct stat status {};
     if (::stat(name.c_str(), &status) != 0) return FileKind::Missing;
@@ -323,6 +438,48 @@ class PosixPlatform final : public Platform {
 
   FileStatus remove_file(const std::string& name) override {
     return {::unlink(name.c_str()) == 0 ? 0 : errno};
+  }
+
+  FileStatus link_file(const std::string& name, const std::string& link) override {
+    return {::link(name.c_str(), link.c_str()) == 0 ? 0 : errno};
+  }
+
+  std::unique_ptr<FolderLock> lock_folder(const std::string& folder) override {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    int locked = -1;
+    do locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixFolderLock>(fd);
+  }
+
+  void on_end_request(void (*cleanup)()) override {
+    end_cleanup = cleanup;
+    for (const int signal : kEndSignals) {
+      struct sigaction action {};
+      if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+      action = {};
+      action.sa_handler = end_as_asked;
+      action.sa_mask = end_signal_set();  // one cleanup at a time
+      (void)::sigaction(signal, &action, nullptr);
+    }
+  }
+
+  void hold_end_requests() override {
+    const sigset_t set = end_signal_set();
+    (void)::sigprocmask(SIG_BLOCK, &set, &before_hold_);
+  }
+
+  void release_end_requests() override { (void)::sigprocmask(SIG_SETMASK, &before_hold_, nullptr); }
+
+  // A test names the point in the environment; the process stops there until it is continued.
+  void test_stop_point(const char* point) override {
+    const char* wanted = std::getenv("CELLCHECK_TEST_STOP_AT");
+    if (wanted != nullptr && std::strcmp(wanted, point) == 0) (void)::raise(SIGSTOP);
   }
 
   void prepare_console() override {
@@ -424,6 +581,7 @@ class PosixPlatform final : public Platform {
   bool shows_colour_ = false;
   bool c1_controls_ = false;
   iconv_t converter_ = invalid_converter();
+  sigset_t before_hold_{};
 };
 
 }  // namespace

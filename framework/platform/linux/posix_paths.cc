@@ -35,23 +35,6 @@ bool only_separators(std::string_view path) {
   return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
 }
 
-// Whether `path` exists, links followed; nothing where the system cannot tell.
-std::optional<bool> exists(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return true;
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  return std::nullopt;
-}
-
-// What the system resolves `path` to, every part of it existing; nothing otherwise, errno telling
-// why.
-std::optional<std::string> real_path(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-  if (real == nullptr) return std::nullopt;
-  return std::string(real.get());
-}
-
 }  // namespace
 
 std::string lexically_normal(std::string_view path) {
@@ -114,30 +97,6 @@ std::optional<std::string> absolute(std::string_view path) {
   const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
   if (here == nullptr) return std::nullopt;
   return joined(here.get(), path);
-}
-
-std::optional<std::string> weakly_canonical(const std::string& path) {
-  // The common case, a path that exists, in one call; only a missing part needs the walk.
-  if (std::optional<std::string> whole = real_path(path)) return whole;
-  if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
-  const std::vector<std::string_view> names = names_of(path);
-  std::string existing = path.starts_with('/') ? "/" : "";
-  std::size_t resolved = 0;  // names in `existing`
-  for (; resolved < names.size(); ++resolved) {
-    const std::string longer = joined(existing, names[resolved]);
-    const std::optional<bool> there = exists(longer);
-    if (!there) return std::nullopt;
-    if (!*there) break;
-    existing = longer;
-  }
-  std::string result;
-  if (!existing.empty()) {
-    std::optional<std::string> real = real_path(existing);
-    if (!real) return std::nullopt;
-    result = std::move(*real);
-  }
-  for (; resolved < names.size(); ++resolved) result = joined(result, names[resolved]);
-  return lexically_normal(result);
 }
 
 std::optional<std::string> link_target(const std::string& path) {

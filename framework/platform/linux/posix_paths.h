@@ -24,11 +24,6 @@ std::string joined(std::string_view folder, std::string_view name);
 // unknown or `path` is "".
 std::optional<std::string> absolute(std::string_view path);
 
-// The absolute `path` with its longest leading part that exists resolved by the system (links,
-// "." and ".."), the rest appended and made normal, as std::filesystem::weakly_canonical does;
-// nothing where the system cannot tell (a folder that may not be searched, say).
-std::optional<std::string> weakly_canonical(const std::string& path);
-
 // What the symbolic link `path` holds; nothing where it is none or cannot be read.
 std::optional<std::string> link_target(const std::string& path);
 

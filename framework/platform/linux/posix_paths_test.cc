@@ -48,24 +48,13 @@ TEST(PosixPathsTest, AbsoluteIsAfterTheCurrentFolder) {
   EXPECT_EQ(absolute(""), std::nullopt);
 }
 
-// Links in the folders and at the end, dangling ones, names that do not exist and names under a
-// file, in a folder of the test's own.
-TEST(PosixPathsTest, WeaklyCanonicalResolvesWhatExistsAsTheLibraryDoes) {
+// What a link holds, dangling or long, and nothing for a name that is no link.
+TEST(PosixPathsTest, LinkTargetIsWhatTheLinkHolds) {
   const fs::path top = fs::temp_directory_path() / ("posix-paths-" + std::to_string(::getpid()));
   fs::remove_all(top);
-  fs::create_directories(top / "real/inner");
-  fs::create_symlink("real", top / "to-real");
-  fs::create_symlink(top / "real/inner", top / "to-inner");
+  fs::create_directories(top / "real");
   fs::create_symlink("missing/file", top / "dangling");
-  std::ofstream(top / "real/file").put('x');
   const std::string t = top.string();
-  for (const std::string& path :
-       {t, t + "/", t + "/to-real/inner/../file", t + "/to-real/nothing/../x", t + "/to-inner/..",
-        t + "/dangling", t + "/dangling/x", t + "/real/file/", t + "/real/file/x",
-        t + "/nothing/../../x", t + "/real/./inner/", t + "/to-real//inner//"}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(weakly_canonical(path), fs::weakly_canonical(path).string());
-  }
   EXPECT_EQ(link_target(t + "/dangling"), "missing/file");
   EXPECT_EQ(link_target(t + "/real"), std::nullopt);
   const std::string long_target(300, 'n');

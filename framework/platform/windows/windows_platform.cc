@@ -254,6 +254,40 @@ ConsoleTarget open_console() {
   return target;
 }
 
+class WindowsFolderLock final : public Platform::FolderLock {
+ public:
+  explicit WindowsFolderLock(HANDLE mutex) : mutex_(mutex) {}
+  ~WindowsFolderLock() override {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  WindowsFolderLock(const WindowsFolderLock&) = delete;
+  WindowsFolderLock& operator=(const WindowsFolderLock&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
+void (*end_cleanup)() = nullptr;
+bool end_handler_installed = false;
+
+// Held across a commit; the console's handler thread takes it before it cleans up.
+CRITICAL_SECTION& end_hold() {
+  static CRITICAL_SECTION* section = [] {
+    static CRITICAL_SECTION made;
+    InitializeCriticalSection(&made);
+    return &made;
+  }();
+  return *section;
+}
+
+BOOL WINAPI end_as_asked(DWORD) {
+  EnterCriticalSection(&end_hold());
+  if (end_cleanup != nullptr) end_cleanup();
+  LeaveCriticalSection(&end_hold());
+  return FALSE;  // the next handler, the system's own, ends the process
+}
+
 class WindowsPlatform final : public Platform {
  public:
   WindowsPlatform() : arguments_(command_line_arguments()) {}
@@ -313,6 +347,10 @@ class WindowsPlatform final : public Platform {
     return wide_to_utf8((error ? given : absolute).lexically_normal().wstring());
   }
 
+  // Names that differ only in case lead to one place, as normal_path says; the links are the
+  // system's to follow (see resolved_path).
+  std::string place_key(const std::string& name) override { return normal_path(name); }
+
   std::uint64_t random_key() override {
     std::array<unsigned char, 8> bytes{};
     if (BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
@@ -335,8 +373,12 @@ class WindowsPlatform final : public Platform {
     if (creation == Creation::CreateNew) disposition = CREATE_NEW;
     // Others may go on reading the file, as on POSIX. CreateFileW never waits: a named pipe with
     // no free instance fails at once (ERROR_PIPE_BUSY), one with no server is not found.
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A new file may also be removed while open (a request to end removes a temporary file from
+    // the console's handler thread while it is being written): gone once its handle closes.
+    const DWORD share =
+        creation == Creation::CreateNew ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!valid(file)) {
       const DWORD error = GetLastError();
       // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: access denied, which is
@@ -349,6 +391,10 @@ class WindowsPlatform final : public Platform {
     }
     return {std::make_unique<WindowsWritableFile>(file), {}};
   }
+
+  // The standard handles have no second name in the file system here (CON and CONOUT$ are
+  // devices, written as they are).
+  OpenedForWriting open_inherited_descriptor(const std::string&) override { return {nullptr, {}}; }
 
   FileKind file_kind(const std::string& name) override {
     const std::wstring wide = utf8_to_wide(name);
@@ -390,6 +436,42 @@ class WindowsPlatform final : public Platform {
     if (!DeleteFileW(utf8_to_wide(name).c_str())) return {error_number_of(GetLastError())};
     return {};
   }
+
+  FileStatus link_file(const std::string& name, const std::string& link) override {
+    if (!CreateHardLinkW(utf8_to_wide(link).c_str(), utf8_to_wide(name).c_str(), nullptr)) {
+      return {error_number_of(GetLastError())};
+    }
+    return {};
+  }
+
+  // A named mutex of the session, named after the folder's identity: every run of the tools that
+  // locks one folder meets the same mutex, whatever name it gives the folder.
+  std::unique_ptr<FolderLock> lock_folder(const std::string& folder) override {
+    const std::optional<FileIdentity> identity = identify_file(folder);
+    if (!identity) return nullptr;
+    const std::wstring name = L"cellcheck-folder-" + std::to_wstring(identity->device) + L"-" +
+                              std::to_wstring(identity->inode);
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!valid(mutex)) return nullptr;
+    const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+      CloseHandle(mutex);
+      return nullptr;
+    }
+    return std::make_unique<WindowsFolderLock>(mutex);
+  }
+
+  // A console's Ctrl+C, Ctrl+Break and closing reach the process on a thread of their own: the
+  // cleanup runs there, waiting while the requests are held, and the process then ends as it would
+  // have. TerminateProcess, like SIGKILL, cannot be met.
+  void on_end_request(void (*cleanup)()) override {
+    end_cleanup = cleanup;
+    if (!end_handler_installed) end_handler_installed = SetConsoleCtrlHandler(end_as_asked, TRUE);
+  }
+  void hold_end_requests() override { EnterCriticalSection(&end_hold()); }
+  void release_end_requests() override { LeaveCriticalSection(&end_hold()); }
+
+  void test_stop_point(const char*) override {}
 
   void prepare_console() override {
     if (prepared_) return;
