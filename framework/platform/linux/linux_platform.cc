@@ -477,9 +477,12 @@ class PosixPlatform final : public Platform {
   void release_end_requests() override { (void)::sigprocmask(SIG_SETMASK, &before_hold_, nullptr); }
 
   // A test names the point in the environment; the process stops there until it is continued.
-  void test_stop_point(const char* point) override {
+  // Only builds that carry the tests have the switch: a shipped program reads no such variable.
+  void test_stop_point([[maybe_unused]] const char* point) override {
+#ifdef CELLCHECK_TEST_STOPS
     const char* wanted = std::getenv("CELLCHECK_TEST_STOP_AT");
     if (wanted != nullptr && std::strcmp(wanted, point) == 0) (void)::raise(SIGSTOP);
+#endif
   }
 
   void prepare_console() override {
