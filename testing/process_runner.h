@@ -52,6 +52,10 @@ struct RunOptions {
   long address_space_limit = -1;
   long data_limit = -1;
   long open_files_limit = -1;
+  // When set, the child's stack (RLIMIT_STACK) in bytes, placed where the system would place it
+  // without the random shift (of up to 8 KiB on x86-64) it otherwise takes, so that the stack a
+  // run has is the same in every run.
+  long stack_limit = -1;
   // A child still running after this long is killed, with everything it started.
   int timeout_seconds = 60;
 };

@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <climits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,13 +44,76 @@ std::optional<bool> exists(const std::string& path) {
   return std::nullopt;
 }
 
-// What the system resolves `path` to, every part of it existing; nothing otherwise, errno telling
-// why.
+// The working folder, into a buffer of the program's own: a buffer the C library allocates for
+// it is its first call of malloc through its own lazily bound table, whose resolution saves every
+// vector register on the stack (near 3 KiB with AVX-512), and that alone kept a 16 KiB stack from
+// running. Nothing where the system cannot tell.
+std::optional<std::string> working_folder() {
+  std::string here(PATH_MAX, '\0');
+  while (::getcwd(here.data(), here.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    here.resize(here.size() * 2);  // longer than PATH_MAX: more room
+  }
+  here.resize(std::char_traits<char>::length(here.c_str()));
+  return here;
+}
+
+// The most symbolic links one name is followed through, as the kernel's own limit (MAXSYMLINKS).
+constexpr int kMostLinksFollowed = 40;
+
+// What the system resolves `path` to, every part of it existing, as realpath(3) gives it; nothing
+// otherwise, errno telling why. Walked here a name at a time, as realpath walks it, because
+// realpath keeps three path buffers on the stack: over 3 KiB, the deepest frame of a run.
 std::optional<std::string> real_path(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-  if (real == nullptr) return std::nullopt;
-  return std::string(real.get());
+  std::string todo = path;
+  if (!todo.starts_with('/')) {
+    std::optional<std::string> here = working_folder();
+    if (!here) return std::nullopt;
+    todo = joined(*here, todo);
+  }
+  std::string resolved;  // no link in it; "" for the root
+  int links = 0;
+  std::size_t at = 0;
+  while (at < todo.size()) {
+    if (todo[at] == '/') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(todo.find('/', at), todo.size());
+    const std::string_view name = std::string_view(todo).substr(at, end - at);
+    at = end;
+    if (name == ".") continue;
+    if (name == "..") {
+      resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
+      continue;
+    }
+    std::string next = resolved + '/';
+    next += name;
+    const std::optional<std::string> target = link_target(next);
+    if (!target) {
+      if (errno != EINVAL) return std::nullopt;  // missing, not a folder, not searchable
+      resolved = std::move(next);                // there, and no link
+      continue;
+    }
+    if (++links > kMostLinksFollowed) {
+      errno = ELOOP;
+      return std::nullopt;
+    }
+    todo = *target + '/' + todo.substr(at);
+    at = 0;
+    if (target->starts_with('/')) resolved.clear();
+  }
+  if (resolved.empty()) return "/";
+  // A name spelled as a folder ("file/") must be one.
+  if (path.ends_with('/')) {
+    struct stat status {};
+    if (::stat(resolved.c_str(), &status) != 0) return std::nullopt;
+    if (!S_ISDIR(status.st_mode)) {
+      errno = ENOTDIR;
+      return std::nullopt;
+    }
+  }
+  return resolved;
 }
 
 }  // namespace
@@ -111,9 +175,9 @@ std::string joined(std::string_view folder, std::string_view name) {
 std::optional<std::string> absolute(std::string_view path) {
   if (path.empty()) return std::nullopt;
   if (path.front() == '/') return std::string(path);
-  const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
-  if (here == nullptr) return std::nullopt;
-  return joined(here.get(), path);
+  const std::optional<std::string> here = working_folder();
+  if (!here) return std::nullopt;
+  return joined(*here, path);
 }
 
 std::optional<std::string> weakly_canonical(const std::string& path) {
