@@ -37,8 +37,9 @@ struct FakeFile {
 
 // A fault of every file opened for writing: its open, a write (after half the bytes), its cut, or
 // its close (a failed close loses what was written, as a network file system's does); every new
-// file's name taken already (EEXIST); or a fault of every rename or removal.
-enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename, Remove };
+// file's name taken already (EEXIST); a fault of every rename or removal; or a lock the file
+// system does not have (ENOLCK).
+enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename, Remove, Lock };
 
 class FakePlatform final : public Platform {
  public:
@@ -72,6 +73,8 @@ class FakePlatform final : public Platform {
 
   // The regular files that writes made or changed, by name, with their bytes now.
   std::map<std::string, std::string> written;
+  // The names of the files whose lock a writer took.
+  std::set<std::string> locked;
   // How many readers were open at each open for writing, in order.
   std::vector<int> readers_open_at_each_write;
   // Console bytes with "[N]" where the colour was set to N, and the line end as "\n".

@@ -67,6 +67,11 @@ class WritableFile {
   // Keeps the file's first `length` bytes and drops the rest: the last step of writing a file over
   // an older one, after which nothing more is written to it.
   virtual FileStatus truncate(std::uint64_t length) = 0;
+  // Takes the file's exclusive lock, which every writer of a report takes before writing it and
+  // holds until the close, waiting at most `wait_milliseconds` for a writer that holds it. Ok once
+  // held; EWOULDBLOCK when the wait ran out; another error where the file system has no such lock
+  // (ENOLCK, EOPNOTSUPP).
+  virtual FileStatus lock(int wait_milliseconds) = 0;
   // Writes all of `bytes` after what was written before, retrying short and interrupted writes.
   virtual FileStatus write(std::string_view bytes) = 0;
   // Closes the file, telling a failure that only the close reveals. Nothing is done with the file

@@ -199,6 +199,10 @@ class WindowsWritableFile final : public WritableFile {
     return {};
   }
 
+  // The file is opened sharing reads alone: no other writer can open it while this one has it,
+  // so the open holds the lock already.
+  FileStatus lock(int /*wait_milliseconds*/) override { return {}; }
+
   FileStatus write(std::string_view bytes) override { return {write_all(handle_, bytes)}; }
 
   FileStatus close() override {
