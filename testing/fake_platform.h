@@ -79,6 +79,8 @@ class FakePlatform final : public Platform {
   std::vector<int> readers_open_at_each_write;
   // Console bytes with "[N]" where the colour was set to N, and the line end as "\n".
   std::string console;
+  // The name of the file the console writes to, where it is a file (standard error redirected).
+  std::optional<std::string> console_file_name;
   // What write_standard_error was given, as given.
   std::string standard_error;
   std::vector<std::pair<int, int>> tones;
@@ -106,6 +108,10 @@ class FakePlatform final : public Platform {
   }
   void write_console(std::string_view cp866_text) override { console.append(cp866_text); }
   void write_console_line_end() override { console.push_back('\n'); }
+  std::optional<FileIdentity> console_file() override {
+    if (!console_file_name) return std::nullopt;
+    return identify_file(*console_file_name);
+  }
   void write_standard_error(std::string_view bytes) override { standard_error.append(bytes); }
   void sound_tone(int hertz, int milliseconds) override { tones.emplace_back(hertz, milliseconds); }
   [[noreturn]] void exit_process(int code) override { throw ProcessExit{code}; }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -850,6 +851,39 @@ std::vector<EnvironmentRow> rows() {
   }
 
   return table;
+}
+
+// A checker failure's tone is made, and waited for, only where a console sounds it: on a terminal
+// its bell rings and the run waits the tone's 30 ms; with no terminal there is neither. The wait
+// is seen as the sleep it is, in a trace of the run's sleeps, never timed.
+TEST(ToneTest, WaitedForOnlyWhereAConsoleSoundsIt) {
+  if (!testing_own_programs()) GTEST_SKIP() << "the trace is of a Linux program";
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "no strace to see the sleeps";
+  struct Case {
+    const char* what;
+    bool terminal;
+    bool waits;
+  };
+  for (const Case& row : {Case{"on a terminal", true, true}, Case{"with none", false, false}}) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    seed(dir);
+    RunOptions options;
+    options.with_terminal = row.terminal;
+    options.working_directory = dir.path();
+    options.args = {"-f",           "-qq",
+                    "-e",           "trace=nanosleep,clock_nanosleep",
+                    "-o",           "sleeps",
+                    CELLCHECK_PATH, "in.txt",
+                    "ok.txt",       "missing-answer.txt",
+                    "res.txt"};
+    const RunResult run = run_process("/usr/bin/strace", options);
+    if (dir.read("sleeps") == "<none>") GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(run.exit_code, 4);
+    EXPECT_EQ(dir.read("sleeps").find("tv_nsec=30000000") != std::string::npos, row.waits)
+        << dir.read("sleeps");
+    if (row.terminal) EXPECT_EQ(run.terminal, "\a\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentTest, testing::ValuesIn(rows()),

@@ -167,12 +167,16 @@ class Platform {
   // holds no control bytes: the console module has made it safe.
   virtual void write_console(std::string_view cp866_text) = 0;
   virtual void write_console_line_end() = 0;
+  // The file the console writes to where that is a file on a disc (standard error redirected to
+  // one, with no terminal); nothing for a terminal, a pipe or a device.
+  virtual std::optional<FileIdentity> console_file() = 0;
 
   // Writes `bytes` as they are to the process's standard error, whatever it is (no console, no
   // conversion): for a protocol whose caller keeps what a program writes there.
   virtual void write_standard_error(std::string_view bytes) = 0;
 
-  // Sounds a tone of `hertz` for `milliseconds`, waits that long, and silences it.
+  // Sounds a tone of `hertz` for `milliseconds`, waits that long, and silences it, where a console
+  // sounds it (a terminal's speaker or bell, a Windows console); elsewhere does nothing at once.
   virtual void sound_tone(int hertz, int milliseconds) = 0;
 
   // Ends the process with `code`.

@@ -398,17 +398,28 @@ class PosixPlatform final : public Platform {
     (void)write_all(console_fd_, "\n");
   }
 
+  std::optional<FileIdentity> console_file() override {
+    prepare_console();
+    struct stat status {};
+    if (is_terminal_ || ::fstat(console_fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      return std::nullopt;
+    }
+    return identity_of(status);
+  }
+
   void write_standard_error(std::string_view bytes) override {
     (void)write_all(STDERR_FILENO, bytes);
   }
 
   void sound_tone(int hertz, int milliseconds) override {
     prepare_console();
+    // Made, and waited for, only where a console sounds it: a run with no terminal (a testing
+    // system's) does not wait for a tone nobody hears.
+    if (!is_terminal_) return;
     int keyboard_type = 0;
-    const bool virtual_console = is_terminal_ &&
-                                 ::ioctl(console_fd_, KDGKBTYPE, &keyboard_type) == 0 &&
+    const bool virtual_console = ::ioctl(console_fd_, KDGKBTYPE, &keyboard_type) == 0 &&
                                  ::ioctl(console_fd_, KIOCSOUND, kTimerHertz / hertz) == 0;
-    if (!virtual_console && is_terminal_) (void)write_all(console_fd_, "\a");
+    if (!virtual_console && write_all(console_fd_, "\a") != 0) return;
     sleep_milliseconds(milliseconds);
     if (virtual_console) (void)::ioctl(console_fd_, KIOCSOUND, 0);
   }
