@@ -882,7 +882,9 @@ TEST(ToneTest, WaitedForOnlyWhereAConsoleSoundsIt) {
     EXPECT_EQ(run.exit_code, 4);
     EXPECT_EQ(dir.read("sleeps").find("tv_nsec=30000000") != std::string::npos, row.waits)
         << dir.read("sleeps");
-    if (row.terminal) EXPECT_EQ(run.terminal, "\a\n");
+    if (row.terminal) {
+      EXPECT_EQ(run.terminal, "\a\n");
+    }
   }
 }
 

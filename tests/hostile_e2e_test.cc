@@ -94,6 +94,8 @@ class Started final {
     environment.insert(environment.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     std::vector<char*> envp;
+    argv.reserve(strings.size() + 1);
+    envp.reserve(environment.size() + 1);
     for (std::string& arg : strings) argv.push_back(arg.data());
     for (std::string& variable : environment) envp.push_back(variable.data());
     argv.push_back(nullptr);

@@ -43,7 +43,9 @@ class StoppingBeforeTheCut final : public checker::WritableFile {
   std::optional<checker::FileIdentity> identity() const override { return file_->identity(); }
   bool is_regular() const override { return file_->is_regular(); }
   checker::FileStatus truncate(std::uint64_t length) override {
+#ifdef SIGSTOP  // Windows has no stop; the tests that use the switch are Linux's
     (void)std::raise(SIGSTOP);
+#endif
     return file_->truncate(length);
   }
   checker::FileStatus lock(int wait_milliseconds) override {

@@ -516,6 +516,7 @@ TEST_F(WritersTest, TheFilesReadGiveTheirDescriptorsToTheFileWritten) {
 // the console's line end is not written over the verdict's first byte, whatever the verdict; the
 // file holds the verdict whole and parses.
 TEST_F(WritersTest, AConsoleThatIsTheResultFileLeavesTheVerdictWhole) {
+  if (!testing_own_programs()) GTEST_SKIP() << "the redirection is a POSIX shell's";
   dir_.write("wa.txt", "6 3 4 3 2 3");
   struct Case {
     const char* output;
