@@ -61,6 +61,15 @@ std::optional<std::string> working_folder() {
 // The most symbolic links one name is followed through, as the kernel's own limit (MAXSYMLINKS).
 constexpr int kMostLinksFollowed = 40;
 
+// Whether `path` is a folder; where not, errno tells why (ENOTDIR for another file).
+bool is_folder(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
+}
+
 // What the system resolves `path` to, every part of it existing, as realpath(3) gives it; nothing
 // otherwise, errno telling why. Walked here a name at a time, as realpath walks it, because
 // realpath keeps three path buffers on the stack: over 3 KiB, the deepest frame of a run.
@@ -82,9 +91,10 @@ std::optional<std::string> real_path(const std::string& path) {
     const std::size_t end = std::min(todo.find('/', at), todo.size());
     const std::string_view name = std::string_view(todo).substr(at, end - at);
     at = end;
-    if (name == ".") continue;
-    if (name == "..") {
-      resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
+    if (name == "." || name == "..") {
+      // As any name after it, a dot needs what comes before it to be a folder.
+      if (!resolved.empty() && !is_folder(resolved)) return std::nullopt;
+      if (name == "..") resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
       continue;
     }
     std::string next = resolved + '/';
@@ -105,14 +115,7 @@ std::optional<std::string> real_path(const std::string& path) {
   }
   if (resolved.empty()) return "/";
   // A name spelled as a folder ("file/") must be one.
-  if (path.ends_with('/')) {
-    struct stat status {};
-    if (::stat(resolved.c_str(), &status) != 0) return std::nullopt;
-    if (!S_ISDIR(status.st_mode)) {
-      errno = ENOTDIR;
-      return std::nullopt;
-    }
-  }
+  if (path.ends_with('/') && !is_folder(resolved)) return std::nullopt;
   return resolved;
 }
 

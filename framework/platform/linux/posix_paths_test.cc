@@ -62,7 +62,8 @@ TEST(PosixPathsTest, WeaklyCanonicalResolvesWhatExistsAsTheLibraryDoes) {
   for (const std::string& path :
        {t, t + "/", t + "/to-real/inner/../file", t + "/to-real/nothing/../x", t + "/to-inner/..",
         t + "/dangling", t + "/dangling/x", t + "/real/file/", t + "/real/file/x",
-        t + "/nothing/../../x", t + "/real/./inner/", t + "/to-real//inner//"}) {
+        t + "/nothing/../../x", t + "/real/./inner/", t + "/to-real//inner//", t + "/real/file/.",
+        t + "/real/file/../inner"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(weakly_canonical(path), fs::weakly_canonical(path).string());
   }
