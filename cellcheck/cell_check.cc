@@ -25,14 +25,16 @@ using checker::Verdict;
 
 namespace {
 
-enum class PairFault : std::uint8_t { None, OutOfOrder, BeyondRadius, Repeated };
+enum class PairFault : std::uint8_t { None, OutOfOrder, BeyondRadius, OffGrid, Repeated };
 
 // One pair against the walk so far, the faults in the order they are looked for: order, then
-// radius, then repeat. An accepted pair joins its group.
+// radius, then (where the rules ask for corners) the grid, then repeat. An accepted pair joins
+// its group.
 inline PairFault judge_pair(CheckState& state, std::int32_t radius_bound, CellPoint point,
                             std::int32_t d) {
   if (d < state.last_distance) return PairFault::OutOfOrder;
   if (d > radius_bound) return PairFault::BeyondRadius;
+  if (state.grid_corners && !is_grid_corner(state.grid, point)) return PairFault::OffGrid;
   if (d > state.last_distance) state.equal_group.clear();
   if (!state.equal_group.insert(point)) return PairFault::Repeated;
   state.last_distance = d;
@@ -51,6 +53,8 @@ CheckFaultKind kind_of(PairFault fault) {
       return CheckFaultKind::OutOfOrder;
     case PairFault::BeyondRadius:
       return CheckFaultKind::BeyondRadius;
+    case PairFault::OffGrid:
+      return CheckFaultKind::OffGrid;
     case PairFault::Repeated:
       return CheckFaultKind::Repeated;
     case PairFault::None:
@@ -69,6 +73,8 @@ CheckFaultKind kind_of(PairFault fault) {
     case PairFault::BeyondRadius:
       finish_check(Verdict::WrongAnswer, Text(comments::beyond_radius) +
                                              checker::format_decimal(state.radius, 5) + Text("$"));
+    case PairFault::OffGrid:
+      finish_check(Verdict::WrongAnswer, comments::off_grid);
     case PairFault::None:
     case PairFault::Repeated:
       break;
@@ -174,9 +180,41 @@ void check_pairs_fast(const KernelTable& kernels, CheckState& state, std::int32_
   }
 }
 
+// Every pair the general way, one by one: for rules the kernels' batches do not judge.
+void check_pairs_general(CheckState& state, std::int32_t radius_bound) {
+  for (std::int32_t pair = 0; pair < state.expected_count; ++pair) {
+    check_next_pair(state, radius_bound, pair);
+  }
+}
+
+// The count of cells from the answer file, read in `form`.
+std::int32_t read_expected_count(AnswerForm form) {
+  const std::int32_t first = answer_stream.read_long();
+  if (form == AnswerForm::FirstInteger) return first;
+  std::int32_t count = first;
+  if (!answer_stream.seek_end()) {
+    // A list: only how many pairs it holds matters, not which.
+    std::uint64_t integers = 1;
+    do {
+      (void)answer_stream.read_long();
+      ++integers;
+    } while (!answer_stream.seek_end());
+    if (integers % 2 != 0) answer_stream.fail(Verdict::CheckerFailure, comments::odd_answer);
+    if (integers / 2 > std::uint64_t{INT32_MAX}) {
+      answer_stream.fail(Verdict::CheckerFailure, comments::too_many_in_answer);
+    }
+    count = static_cast<std::int32_t>(integers / 2);
+  }
+  // The centre's own cell is always within the radius: no true answer is below 1.
+  if (count < 1) answer_stream.fail(Verdict::CheckerFailure, comments::count_below_one);
+  return count;
+}
+
 }  // namespace
 
-void run_cell_check() {
+void run_cell_check() { run_cell_check_with(CheckRules()); }
+
+void run_cell_check_with(const CheckRules& rules) {
   CheckState& state = check_state;
   Grid& grid = state.grid;
   grid.cell_width = input_stream.read_short();
@@ -190,7 +228,8 @@ void run_cell_check() {
   }
   locate_centre_cell();
 
-  state.expected_count = answer_stream.read_long();
+  state.expected_count = read_expected_count(rules.answer);
+  state.grid_corners = rules.grid_corners;
   const std::int32_t radius_bound = wrap_square(state.radius);
 
   // Repeats share a distance and, as distances never decrease, fall into the same group: earlier
@@ -202,8 +241,12 @@ void run_cell_check() {
   state.last_distance = 0;
 
   // The contestant's pairs: plain ones many at a time through the kernels, and any pair the scan
-  // declines the general way.
-  check_pairs_fast(kernels(), state, radius_bound);
+  // declines the general way; the kernels' batches know nothing of grid corners.
+  if (rules.grid_corners) {
+    check_pairs_general(state, radius_bound);
+  } else {
+    check_pairs_fast(kernels(), state, radius_bound);
+  }
 
   const bool ended = output_stream.seek_end();
   record_fault(state, ended ? CheckFaultKind::None : CheckFaultKind::Trailing,

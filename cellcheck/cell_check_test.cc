@@ -48,6 +48,28 @@ TEST(RunCellCheckTest, OutcomesOnTheFakePlatform) {
   }
 }
 
+// The same table as a package's validator reads the answer, and the validator's own rows that
+// need no flag: the answer, a count or a list, read across every block edge.
+TEST(RunCellCheckTest, TheAnswerAsACountOrAListOnTheFakePlatform) {
+  std::vector<CheckCase> rows = checker_test::whole_check_cases();
+  for (const checker_test::PackageCheckCase& row : checker_test::package_check_cases()) {
+    if (row.flags.empty() && !row.comment_as_written) rows.push_back(row.check);
+  }
+  const CheckRules rules = {AnswerForm::CountOrList, false};
+  for (const CheckCase& row : rows) {
+    const checker_test::Outcome outcome =
+        row.as_package.value_or(checker_test::Outcome{row.code, row.comment});
+    for (const std::size_t per_read :
+         {static_cast<std::size_t>(-1), std::size_t{1}, std::size_t{3}}) {
+      SCOPED_TRACE(testing::Message() << row.what << ", " << per_read << " bytes a read");
+      EXPECT_EQ(checker_test::check_with(cellcheck::best_kernels(), row.input, row.output,
+                                         row.answer, per_read, rules)
+                    .report,
+                (KeptReport{static_cast<Verdict>(outcome.code), cp(outcome.comment)}));
+    }
+  }
+}
+
 // The check notes what went wrong as a value as it reports it, the same on every kernel table and
 // wherever block edges fall; a fault that a stream reports leaves the record empty.
 TEST(RunCellCheckTest, TheFaultIsRecordedAsAValue) {

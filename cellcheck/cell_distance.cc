@@ -33,6 +33,12 @@ std::int32_t point_distance(const Grid& grid, std::int32_t x, std::int32_t y) {
 
 std::int32_t min_long(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
+bool is_grid_corner(const Grid& grid, CellPoint point) {
+  // At 64 bits, where the most negative x over a size of -1 cannot overflow.
+  return std::int64_t{point.x} % grid.cell_width == 0 &&
+         std::int64_t{point.y} % grid.cell_height == 0;
+}
+
 std::int32_t cell_distance(const Grid& grid, std::int32_t x, std::int32_t y) {
   const std::int32_t right = wrap_add(x, grid.cell_width);
   const std::int32_t top = wrap_add(y, grid.cell_height);

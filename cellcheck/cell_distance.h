@@ -38,6 +38,10 @@ std::int32_t point_distance(const Grid& grid, std::int32_t x, std::int32_t y);
 
 std::int32_t min_long(std::int32_t a, std::int32_t b);
 
+// Whether `point` is a corner of the grid: x a multiple of the cell's width and y of its height
+// (of either sign). The sizes must not be 0.
+bool is_grid_corner(const Grid& grid, CellPoint point);
+
 // The distance measure of the cell whose lower corner is (x, y): the nearest corner, or the
 // nearest edge in the centre's row or column, or 0 for the centre's own cell. Any pair is
 // measured the same way, grid corner or not.

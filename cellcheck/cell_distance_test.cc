@@ -83,6 +83,32 @@ TEST(CellDistanceTest, SquaresWrapAroundInThirtyTwoBits) {
   EXPECT_EQ(cell_distance(grid, INT32_MAX, INT32_MAX), cell_distance(grid, INT32_MAX, INT32_MAX));
 }
 
+struct CornerCase {
+  std::int32_t width, height, x, y;
+  bool corner;
+};
+
+TEST(CellDistanceTest, GridCornersAreMultiplesOfTheCellSize) {
+  const std::vector<CornerCase> cases = {
+      {2, 3, 4, 3, true},
+      {2, 3, 0, 0, true},
+      {2, 3, 5, 3, false},
+      {2, 3, 4, 4, false},
+      {2, 3, -4, -3, true},
+      {2, 3, -1, -3, false},
+      {-2, -3, 4, -6, true},
+      {32767, 1, -65534, 7, true},
+      {1, 1, INT32_MIN, INT32_MAX, true},
+      {-1, -1, INT32_MIN, INT32_MIN, true},  // no quotient that overflows
+      {-32768, 2, INT32_MIN, INT32_MIN, true},
+  };
+  for (const CornerCase& row : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << row.width << "x" << row.height << " at " << row.x << "," << row.y);
+    EXPECT_EQ(is_grid_corner(make_grid(row.width, row.height, 0, 0), {row.x, row.y}), row.corner);
+  }
+}
+
 // The check's own measure is the pure one over the record's grid.
 TEST(CellDistanceTest, TheChecksMeasureUsesTheRecordsGrid) {
   check_state.grid = Grid{2, 3, 5, 4};

@@ -17,6 +17,7 @@ enum class CheckFaultKind : std::uint8_t {
   OutOfOrder,    // a pair nearer than the one before it
   BeyondRadius,  // a pair beyond the radius
   Repeated,      // a pair listed before at the same distance
+  OffGrid,       // a pair that is no corner of the grid, where the rules ask for corners
   Trailing,      // more after the last pair
 };
 
@@ -28,7 +29,7 @@ struct CheckFault {
   // The pairs accepted before it: the offending pair, the first one missing or the first one too
   // many is the next; on an accepted list, all of them.
   std::int64_t accepted = 0;
-  // The offending pair and its distance (OutOfOrder, BeyondRadius, Repeated).
+  // The offending pair and its distance (OutOfOrder, BeyondRadius, OffGrid, Repeated).
   CellPoint cell;
   std::int32_t distance = 0;
   // The output's byte offset where the check stood: just past the offending pair's y, at the end
@@ -42,6 +43,8 @@ struct CheckState {
   Grid grid;
   std::int32_t radius = 0;
   std::int32_t expected_count = 0;
+  // Whether every pair must be a corner of the grid (CheckRules::grid_corners).
+  bool grid_corners = false;
   // The distance of the last accepted pair.
   std::int32_t last_distance = 0;
   // The accepted pairs at last_distance; its size is the group's count.

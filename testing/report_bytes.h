@@ -4,11 +4,19 @@
 // table (testing/expected_verdicts.h), so a wrong protocol shows as a failing test.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace checker_test {
+
+// A report as a table expects it: the verdict number in the result file and the comment in UTF-8,
+// with the file names the table's runs use.
+struct Outcome {
+  int code;
+  std::string comment;
+};
 
 // One row of a table of whole checks: the three files and the report they must give.
 struct CheckCase {
@@ -18,6 +26,9 @@ struct CheckCase {
   std::string answer;
   int code;             // the verdict number in the result file
   std::string comment;  // UTF-8, with the file names the table's runs use
+  // Where a problem package's validator judges the same files otherwise: its rules for the jury's
+  // answer are a package's, not those of past contests.
+  std::optional<Outcome> as_package = std::nullopt;
 };
 
 // The bytes of `text`, as a block the scanners read (valid while `text` lives unchanged).

@@ -65,14 +65,30 @@ class ValidatorTest : public testing::Test {
 TEST_F(ValidatorTest, VerdictsEndToEndFromAPipeAndFromAFile) {
   // The table's comments name the output file nowhere, so they hold here as they are.
   for (const CheckCase& row : whole_check_cases()) {
+    const Outcome outcome = row.as_package.value_or(Outcome{row.code, row.comment});
     for (const Feed feed : {Feed::Pipe, Feed::File}) {
       SCOPED_TRACE(std::string(row.what) + (feed == Feed::Pipe ? ", pipe" : ", file"));
       const RunResult run = validate(row, feed);
-      EXPECT_EQ(run.exit_code, validator_exit(row.code));
-      EXPECT_EQ(judge_message_written(), judge_message(row.code, row.comment));
+      EXPECT_EQ(run.exit_code, validator_exit(outcome.code));
+      EXPECT_EQ(judge_message_written(), judge_message(outcome.code, outcome.comment));
       EXPECT_EQ(run.standard_output, "");
       EXPECT_EQ(run.standard_error, "");
     }
+  }
+}
+
+// What a package asks beyond the checker: the answer as a count or a correct list, and the flags.
+TEST_F(ValidatorTest, AnswerFormsAndFlags) {
+  for (const PackageCheckCase& row : package_check_cases()) {
+    SCOPED_TRACE(row.check.what);
+    const RunResult run = validate(row.check, Feed::Pipe, row.flags);
+    EXPECT_EQ(run.exit_code, validator_exit(row.check.code));
+    EXPECT_EQ(judge_message_written(),
+              row.comment_as_written
+                  ? std::string(verdict_name_utf8(row.check.code)) + "\n" + row.check.comment + "\n"
+                  : judge_message(row.check.code, row.check.comment));
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(run.standard_error, "");
   }
 }
 
@@ -150,6 +166,7 @@ TEST_F(ValidatorTest, JuryFileFaultsAreJudgeErrorsThatNameTheFile) {
       {"in.txt", "none.txt", "PE Неожиданный конец файла (none.txt)"},
       {"none.txt", "ans.txt", "PE Неожиданный конец файла (none.txt)"},
       {"bad-in.txt", "ans.txt", "PE Слишком большое число (ожидалось целое) (bad-in.txt)"},
+      {"in.txt", "ответ.txt", "PE Неожиданный конец файла (ответ.txt)"},
   };
   dir_.write("in.txt", "2 3 3 5 4");
   dir_.write("bad-in.txt", "2 3 99999 5 4");
@@ -162,6 +179,38 @@ TEST_F(ValidatorTest, JuryFileFaultsAreJudgeErrorsThatNameTheFile) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(judge_message_written(), judge_message(4, row.comment));
     EXPECT_EQ(run.standard_error, "");
+  }
+}
+
+// A file name that is showable UTF-8 appears as itself in the judge message and on standard
+// error; any other as code page 866, as every byte once did.
+TEST_F(ValidatorTest, FileNamesInUtf8AppearAsThemselves) {
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("ans.txt", "3");
+  struct Case {
+    std::string answer;
+    std::string directory;
+    std::string message;  // the judge message, or standard error where there is none
+  };
+  const std::vector<Case> cases = {
+      {"答え.txt", "feedback", "Облом\nPE Неожиданный конец файла (答え.txt)\n"},
+      {"\xff\xc2\x85.txt", "feedback", "Облом\nPE Неожиданный конец файла (\u00A0┬Е.txt)\n"},
+      {"ans.txt", "нет", "Облом\nНевозможно создать файл результатов (нет/judgemessage.txt)\n"},
+      {"ans.txt", "\xd1", "Облом\nНевозможно создать файл результатов (╤/judgemessage.txt)\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.message);
+    std::remove(dir_.file("feedback/judgemessage.txt").c_str());
+    RunOptions options;
+    options.standard_input_bytes = "4 3 6 3 2 3";
+    const RunResult run = this->run({"in.txt", row.answer, row.directory}, options);
+    EXPECT_EQ(run.exit_code, 1);
+    if (row.directory == "feedback") {
+      EXPECT_EQ(judge_message_written(), row.message);
+      EXPECT_EQ(run.standard_error, "");
+    } else {
+      EXPECT_EQ(run.standard_error, row.message);
+    }
   }
 }
 

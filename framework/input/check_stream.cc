@@ -17,8 +17,11 @@ const CheckStream* failed_stream = nullptr;
 void CheckStream::open(const std::string& file_name, StreamRole role) {
   close();
   path_ = file_name;
-  // Only the text in comments is cut; the file opens by its full name.
-  take(platform().open_for_reading(file_name), Text(platform().display_name(file_name)), role);
+  // Only the text in comments is cut; the file opens by its full name. A name shown as its own
+  // bytes is marked so; one the platform converted to code page 866 is plain text.
+  const std::string shown = platform().display_name(file_name);
+  take(platform().open_for_reading(file_name),
+       shown == file_name ? Text::verbatim(shown) : Text(shown), role);
 }
 
 void CheckStream::take_opened(Platform::Opened opened, const Text& shown_name, StreamRole role) {
@@ -133,7 +136,7 @@ void CheckStream::fail_too_long(std::size_t offset) {
 
 Text CheckStream::read_token(const CharSet& before, const CharSet& after) {
   TokenSpill spill;
-  return Text(next_token(before, after, spill));
+  return Text::verbatim(next_token(before, after, spill));
 }
 
 std::int32_t CheckStream::read_long_token() {
@@ -141,8 +144,8 @@ std::int32_t CheckStream::read_long_token() {
   const std::string_view token = next_token(blank_set, blank_set, spill);
   const std::optional<std::int32_t> value = parse_integer(token);
   if (!value) {
-    fail(Verdict::PresentationError,
-         Text(cp866("PE Вместо \"")) + Text(token) + Text(cp866("\" ожидалось дл. целое")));
+    fail(Verdict::PresentationError, Text(cp866("PE Вместо \"")) + Text::verbatim(token) +
+                                         Text(cp866("\" ожидалось дл. целое")));
   }
   return *value;
 }

@@ -66,7 +66,8 @@ class CheckStream final {
   }
 
   // Reports through finish_check: as `verdict` for the output file, and as CheckerFailure with
-  // " (name)" added for the input and answer files. Never returns.
+  // " (name)" added for the input and answer files. Never returns. A token in a comment and the
+  // file's name, where the platform shows it as its own bytes, are marked verbatim in it.
   [[noreturn]] void fail(Verdict verdict, const Text& comment) const;
 
   // Passes over bytes of `set`.
@@ -95,7 +96,8 @@ class CheckStream final {
   bool at_end() const { return current_ == end_marker; }
 
   // Skips bytes of `before`, then collects 1 to 255 bytes up to a byte of `after` or the end of
-  // data, which stays in `current`. No token, or a longer one, is a PresentationError.
+  // data, which stays in `current`, as a text marked verbatim (the file's own bytes). No token, or
+  // a longer one, is a PresentationError.
   Text read_token(const CharSet& before, const CharSet& after);
 
   // One blank-separated integer token; anything else is a PresentationError.

@@ -13,8 +13,8 @@
 namespace checker {
 
 void CheckStream::fail_instead_of(std::string_view token, const Text& expected) const {
-  fail(Verdict::PresentationError,
-       Text(cp866("PE Вместо \"")) + Text(token) + Text(cp866("\" ожидалось ")) + expected);
+  fail(Verdict::PresentationError, Text(cp866("PE Вместо \"")) + Text::verbatim(token) +
+                                       Text(cp866("\" ожидалось ")) + expected);
 }
 
 std::int64_t CheckStream::read_int64() {

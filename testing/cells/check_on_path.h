@@ -70,19 +70,20 @@ inline std::vector<const cellcheck::KernelTable*> runnable_kernel_tables() {
 
 // The check over the fake's files in.txt, out.txt and ans.txt (a CheckCase's names), opened by
 // hand as every protocol opens named files, with the report kept: the streams stay where the
-// check's report left them.
-inline std::optional<checker::KeptReport> cell_check_report() {
-  return checker::report_of([] {
+// check's report left them. Under the checker's own rules unless told otherwise.
+inline std::optional<checker::KeptReport> cell_check_report(
+    const cellcheck::CheckRules& rules = {}) {
+  return checker::report_of([&] {
     checker::input_stream.open("in.txt", checker::StreamRole::InputFile);
     checker::output_stream.open("out.txt", checker::StreamRole::OutputFile);
     checker::answer_stream.open("ans.txt", checker::StreamRole::AnswerFile);
-    cellcheck::run_cell_check();
+    cellcheck::run_cell_check_with(rules);
   });
 }
 
 inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::string& input,
                            const std::string& output, const std::string& answer,
-                           std::size_t per_read) {
+                           std::size_t per_read, const cellcheck::CheckRules& rules = {}) {
   cellcheck::use_kernels(kernels);
   CheckEnd end;
   {
@@ -90,7 +91,7 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
     fake.files["in.txt"] = {input, std::nullopt, per_read};
     fake.files["out.txt"] = {output, std::nullopt, per_read};
     fake.files["ans.txt"] = {answer, std::nullopt, per_read};
-    end.report = cell_check_report();
+    end.report = cell_check_report(rules);
     end.stopped = checker::output_stream.position();
     end.last_distance = cellcheck::check_state.last_distance;
     end.group_size = cellcheck::check_state.equal_group.size();

@@ -83,6 +83,7 @@ Fault fault_of(const Report& report) {
         return Fault::TooFew;
       case CheckFaultKind::Trailing:
         return Fault::Trailing;
+      case CheckFaultKind::OffGrid:  // a package's rule, never the checker's own
       case CheckFaultKind::None:
         break;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "framework/platform/memory_shortage.h"
 #include "framework/protocols/common/files_being_read.h"
@@ -27,6 +28,9 @@ struct StartUp {
   // The result file, the feedback folder, or whatever the protocol's delivery writes to; nothing
   // when the command line names none. What an empty name means is the delivery's to say.
   std::optional<std::string> report_to;
+  // The words after the protocol's own arguments, which it leaves to the program (a problem
+  // package's validator flags); a protocol that takes none leaves this empty.
+  std::vector<std::string> flags;
 };
 
 struct Protocol {

@@ -1,5 +1,6 @@
 // The output-validator protocol of the open problem-package format: INPUT ANSWER FEEDBACK_DIR on
-// the command line (any arguments after them are the testing system's and are ignored), the
+// the command line (any arguments after them are the problem's validator flags, kept for the
+// program, which may ignore them or read them with read_validator_flags), the
 // contestant's output on standard input, the report in FEEDBACK_DIR/judgemessage.txt and through
 // the exit code.
 #pragma once
@@ -11,8 +12,9 @@
 
 namespace checker {
 
-// The argument layout: INPUT ANSWER FEEDBACK_DIR [ignored...]. Fewer than three arguments are a
-// usage error, reported on standard error as no feedback folder is known.
+// The argument layout: INPUT ANSWER FEEDBACK_DIR [flags...], the flags kept in StartUp::flags.
+// Fewer than three arguments are a usage error, reported on standard error as no feedback folder
+// is known.
 StartUp parse_problem_package_arguments(std::span<const std::string> arguments);
 
 // Opens the streams: the output from standard input (named "stdin" in comments, blamed as an

@@ -43,6 +43,7 @@ StartUp parse_problem_package_arguments(std::span<const std::string> arguments) 
   }
   start_up.files = {arguments[0], std::string(), arguments[1]};
   start_up.report_to = arguments[2];
+  start_up.flags.assign(arguments.begin() + 3, arguments.end());
   return start_up;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/protocols/problem_package/validator_delivery.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "framework/protocols/common/run_start.h"
 #include "framework/report/console.h"
 #include "framework/text/cp866.h"
+#include "framework/text/text.h"
+#include "framework/text/utf8.h"
 
 namespace checker {
 namespace {
@@ -32,7 +35,22 @@ bool write_judge_message(const std::string& path, std::string_view bytes) {
 // could not write.
 Report judge_message_failure_report(const std::string& path) {
   return decide_report(Verdict::CheckerFailure, Text(cp866("Невозможно создать файл результатов")) +
-                                                    Text(" (") + Text(path) + Text(")"));
+                                                    Text(" (") + Text::verbatim(path) + Text(")"));
+}
+
+// A text in UTF-8, control bytes shown as ^X: its code page 866 converted, and each run marked
+// verbatim as it is where it is showable UTF-8, else converted as code page 866 like the rest.
+std::string utf8_of(const Text& text) {
+  const std::string_view bytes = text.view();
+  std::string utf8;
+  std::size_t at = 0;
+  for (const Text::Run& run : text.verbatim_runs()) {
+    utf8 += cp866_to_utf8(visible_text(bytes.substr(at, run.begin - at)));
+    const std::string_view kept = bytes.substr(run.begin, run.end - run.begin);
+    utf8 += is_showable_utf8(kept) ? visible_text(kept) : cp866_to_utf8(visible_text(kept));
+    at = run.end;
+  }
+  return utf8 + cp866_to_utf8(visible_text(bytes.substr(at)));
 }
 
 }  // namespace
@@ -60,8 +78,7 @@ std::string judge_message_path(std::string_view directory) {
 }
 
 std::string judge_message_bytes(const Report& report) {
-  return cp866_to_utf8(visible_text(style_of(report).name)) + "\n" +
-         cp866_to_utf8(visible_text(report.comment.view())) + "\n";
+  return cp866_to_utf8(visible_text(style_of(report).name)) + "\n" + utf8_of(report.comment) + "\n";
 }
 
 void deliver_judge_message(const Report& report) {

@@ -27,8 +27,10 @@ int validator_exit_code(Verdict verdict);
 std::string judge_message_path(std::string_view directory);
 
 // judgemessage.txt's bytes: the verdict name on the first line and the comment on the second,
-// each ended by a line feed, converted from code page 866 to UTF-8. Control bytes in the texts
-// (a jury file's name can hold a line feed) are shown as ^X, so the file always has two lines.
+// each ended by a line feed, converted from code page 866 to UTF-8; a run of the comment marked
+// verbatim (a token, a file's name) that is showable UTF-8 (is_showable_utf8) is kept as it is.
+// Control bytes in the texts (a jury file's name can hold a line feed) are shown as ^X, so the
+// file always has two lines.
 std::string judge_message_bytes(const Report& report);
 
 // Delivers `report` and ends the process: writes the judge message into the feedback directory

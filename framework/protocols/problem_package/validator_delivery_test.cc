@@ -66,18 +66,27 @@ TEST(JudgeMessagePathTest, OneSeparatorBeforeTheFileName) {
 TEST(JudgeMessageBytesTest, NameAndCommentInUtf8OnALineEach) {
   struct Case {
     const char* what;
-    std::string comment_cp866;
+    Text comment;
     std::string comment_line;
   };
   const std::vector<Case> cases = {
-      {"an empty comment", "", ""},
-      {"a comment that starts with a blank", cp(" Точки повторились"), " Точки повторились"},
-      {"the whole upper half of code page 866", "\x80\xAF\xB0\xDF\xF0\xFF", "Ап░▀Ё\u00A0"},
-      {"control bytes", "x (a\nb\r\x1b\x7f)", "x (a^Jb^M^[^?)"},
+      {"an empty comment", Text(""), ""},
+      {"a comment that starts with a blank", Text(cp(" Точки повторились")), " Точки повторились"},
+      {"the whole upper half of code page 866", Text("\x80\xAF\xB0\xDF\xF0\xFF"), "Ап░▀Ё\u00A0"},
+      {"control bytes", Text("x (a\nb\r\x1b\x7f)"), "x (a^Jb^M^[^?)"},
+      // Bytes from outside: as themselves where showable UTF-8, else as code page 866.
+      {"verbatim runs of UTF-8 among code page 866",
+       Text(cp("Вместо \"")) + Text::verbatim("тест") + Text(cp("\" (")) +
+           Text::verbatim("日本.txt") + Text(")"),
+       "Вместо \"тест\" (日本.txt)"},
+      {"a verbatim run in no UTF-8", Text("(") + Text::verbatim("\xD1\xFF") + Text(")"),
+       "(╤\u00A0)"},
+      {"control bytes in a verbatim run", Text::verbatim("т\nx\x1b"), "т^Jx^["},
+      {"UTF-8 bytes that are not marked", Text("\xD1\x82"), "╤В"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(judge_message_bytes(decide_report(Verdict::WrongAnswer, Text(row.comment_cp866))),
+    EXPECT_EQ(judge_message_bytes(decide_report(Verdict::WrongAnswer, row.comment)),
               std::string(checker_test::expected(Verdict::WrongAnswer).name) + "\n" +
                   row.comment_line + "\n");
   }
