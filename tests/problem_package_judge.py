@@ -272,8 +272,11 @@ def judge_package(package, validator, input_validator, examples):
             expect(f"{name}: verdict", verdict, folders[source.parent.name])
             expect(f"{name}: verdict at the safety margin", verdicts["margin"][0], verdict)
             if source.parent.name == "wrong_answer":
-                way = WRONG_ANSWERS.get(source.stem, "")
-                wanted = way[1:] if way.startswith("=") else table.get(way, ("", "", "?"))[2]
+                way = WRONG_ANSWERS.get(source.stem)
+                if way is None:
+                    failures.append(f"{name}: a wrong answer of no way this judge knows")
+                    continue
+                wanted = way[1:] if way.startswith("=") else table[way][2]
                 shown = message.split("\n")[1] if message.count("\n") == 2 else message
                 expect(f"{name}: comment", comment_shape(shown), comment_shape(wanted))
                 ways[way] = name
