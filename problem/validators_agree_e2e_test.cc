@@ -21,13 +21,13 @@ struct Judged {
   std::string judge_message;
   std::string standard_output;
   std::string standard_error;
-  bool operator==(const Judged&) const = default;
 };
 
-void PrintTo(const Judged& judged, std::ostream* out) {
-  *out << "exit " << judged.exit_code << ", judge message \"" << judged.judge_message
-       << "\", standard output \"" << judged.standard_output << "\", standard error \""
-       << judged.standard_error << "\"";
+void expect_same(const Judged& package, const Judged& cmake) {
+  EXPECT_EQ(package.exit_code, cmake.exit_code);
+  EXPECT_EQ(package.judge_message, cmake.judge_message);
+  EXPECT_EQ(package.standard_output, cmake.standard_output);
+  EXPECT_EQ(package.standard_error, cmake.standard_error);
 }
 
 // One program on files of `dir`, the output on standard input, as a judge runs it.
@@ -58,7 +58,7 @@ class ValidatorsAgree : public testing::Test {
     dir_.write("ans.txt", row.answer);
     const std::string output = dir_.write("out.txt", row.output);
     const Judged cmake = judge(CELLCHECK_VALIDATOR_PATH, dir_, "in.txt", "ans.txt", output, flags);
-    EXPECT_EQ(judge(PACKAGE_VALIDATOR_PATH, dir_, "in.txt", "ans.txt", output, flags), cmake);
+    expect_same(judge(PACKAGE_VALIDATOR_PATH, dir_, "in.txt", "ans.txt", output, flags), cmake);
   }
 
   TempDir dir_;
@@ -84,8 +84,8 @@ TEST_F(ValidatorsAgree, OnTheShippedExamples) {
     const std::string input = example.file("input.txt");
     const std::string answer = example.file("answer.txt");
     const std::string output = example.file("output.txt");
-    EXPECT_EQ(judge(PACKAGE_VALIDATOR_PATH, dir_, input, answer, output, {}),
-              judge(CELLCHECK_VALIDATOR_PATH, dir_, input, answer, output, {}));
+    expect_same(judge(PACKAGE_VALIDATOR_PATH, dir_, input, answer, output, {}),
+                judge(CELLCHECK_VALIDATOR_PATH, dir_, input, answer, output, {}));
   }
 }
 

@@ -54,9 +54,8 @@ std::optional<std::string> input_fault(std::string_view input) {
              "leading zero, no plus)";
     }
     if (*value < kRanges[i].low || *value > kRanges[i].high) {
-      return "the " + std::string(kRanges[i].name) + " " + std::to_string(*value) +
-             " is outside " + std::to_string(kRanges[i].low) + ".." +
-             std::to_string(kRanges[i].high);
+      return "the " + std::string(kRanges[i].name) + " " + std::to_string(*value) + " is outside " +
+             std::to_string(kRanges[i].low) + ".." + std::to_string(kRanges[i].high);
     }
     if (input[end] != separator) {
       return "after the " + std::string(kRanges[i].name) + " comes " + shown(input[end]) +
