@@ -4,7 +4,7 @@ problem.yaml's keys and values, the limits against the tests, and the ZIP that h
 problem.yaml at its top.
 
 usage: package_format_test.py PACKAGE_DIR ZIP
-Exits 0 when the package follows the format, 1 otherwise.
+Exits 0 when the package follows the format, 1 otherwise, 77 when PyYAML is missing.
 """
 
 import os
@@ -13,8 +13,6 @@ import re
 import stat
 import sys
 import zipfile
-
-import yaml
 
 # What the format names: every file and folder name, the package's top level, the submissions'
 # folders, problem.yaml's keys (legacy) and the licences.
@@ -33,6 +31,11 @@ MIB = 1024 * 1024
 
 
 def main(package, zip_name):
+    try:
+        import yaml
+    except ImportError:
+        print("skipped: problem.yaml is read with PyYAML (python3-yaml), which is missing")
+        return 77
     failures = []
 
     def expect(what, holds):

@@ -19,7 +19,8 @@ examples' comments), and between them they must go wrong in every way the exampl
 
 usage: problem_package_judge.py VALIDATOR EXAMPLES_DIR
        problem_package_judge.py --package PACKAGE_DIR VALIDATOR INPUT_VALIDATOR EXAMPLES_DIR
-Exits 0 when every run is judged as expected, 1 otherwise.
+Exits 0 when every run is judged as expected, 1 otherwise (77 when PyYAML, which reads the
+package's problem.yaml, is missing).
 """
 
 import concurrent.futures
@@ -33,8 +34,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-
-import yaml
 
 
 def expected(examples):
@@ -120,6 +119,9 @@ def main(validator, examples):
     return 1 if failures else 0
 
 
+# The exit code of a run that cannot judge here (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
+
 # The wrong answers of the package, each with the shipped example that goes wrong the same way (its
 # comment is the one the submission must get), or the comment itself where no example shows it.
 WRONG_ANSWERS = {
@@ -174,6 +176,11 @@ def validate(validator, flags, input_file, answer_file, output_file, work):
 
 
 def judge_package(package, validator, input_validator, examples):
+    try:
+        import yaml
+    except ImportError:
+        print("skipped: problem.yaml is read with PyYAML (python3-yaml), which is missing")
+        return SKIPPED
     failures = []
 
     def expect(what, actual, wanted):
