@@ -187,8 +187,9 @@ void check_pairs_general(CheckState& state, std::int32_t radius_bound) {
   }
 }
 
-// The count of cells from the answer file, read in `form`.
-std::int32_t read_expected_count(AnswerForm form) {
+}  // namespace
+
+std::int32_t read_answer_count(AnswerForm form) {
   const std::int32_t first = answer_stream.read_long();
   if (form == AnswerForm::FirstInteger) return first;
   std::int32_t count = first;
@@ -210,8 +211,6 @@ std::int32_t read_expected_count(AnswerForm form) {
   return count;
 }
 
-}  // namespace
-
 void run_cell_check() { run_cell_check_with(CheckRules()); }
 
 void run_cell_check_with(const CheckRules& rules) {
@@ -228,7 +227,7 @@ void run_cell_check_with(const CheckRules& rules) {
   }
   locate_centre_cell();
 
-  state.expected_count = read_expected_count(rules.answer);
+  state.expected_count = read_answer_count(rules.answer);
   state.grid_corners = rules.grid_corners;
   const std::int32_t radius_bound = wrap_square(state.radius);
 

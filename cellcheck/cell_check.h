@@ -48,4 +48,8 @@ struct CheckRules {
 // The same under `rules`. Under grid_corners every pair is read the general way.
 [[noreturn]] void run_cell_check_with(const CheckRules& rules);
 
+// The number of cells, read from the answer stream in `form`, as the check reads it (for a tool
+// that reads an answer as a validator does). A fault of the file ends the run, as the jury's.
+std::int32_t read_answer_count(AnswerForm form);
+
 }  // namespace cellcheck

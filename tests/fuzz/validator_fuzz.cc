@@ -3,7 +3,8 @@
 // through the fake platform. Every run must end in exactly one of the protocol's answers: 42 or
 // 43 with a judge message of two lines that says the checker's own verdict and comment on the
 // same files, or 1, a judge error, whose reason is in the judge message or, where that cannot be
-// written, on standard error; nothing ever on the console.
+// written, on standard error; nothing ever on the console. Both runs read the answer as the
+// validator does (a count or a correct list).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,11 @@ using checker::FakePlatform;
 using checker::Platform;
 
 [[noreturn]] void broken() { std::abort(); }
+
+// The check as cellcheck-validator runs it, without its flags.
+void package_check() {
+  cellcheck::run_cell_check_with({cellcheck::AnswerForm::CountOrList, false});
+}
 
 // The feedback directory as a testing system may leave it. Missing, a file where the directory
 // should be, or a directory without write permission all fail the judge message's creation.
@@ -127,8 +133,7 @@ checker::Report checkers_verdict(const Situation& s) {
   give_files(fake, s);
   checkers_report.reset();
   (void)checker::exit_code_of([] {
-    checker::run_check(checker::result_file_protocol.delivered_by(keep_report),
-                       cellcheck::run_cell_check);
+    checker::run_check(checker::result_file_protocol.delivered_by(keep_report), package_check);
   });
   if (!checkers_report) broken();
   return *checkers_report;
@@ -163,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (s.feedback == Feedback::CloseFails) fake.write_fault = checker::WriteFault::Close;
 
   const int exit_code = checker::exit_code_of(
-      [] { checker::run_check(checker::problem_package_protocol, cellcheck::run_cell_check); });
+      [] { checker::run_check(checker::problem_package_protocol, package_check); });
 
   // Never the console, never a tone; the jury's files as they were.
   if (!fake.console.empty() || !fake.tones.empty()) broken();

@@ -45,6 +45,8 @@ TEST(StartValidationTest, OpensInputStandardInputAndAnswerIgnoringFurtherArgumen
     fake.standard_input = FakeFile("6");
     start_run(problem_package_protocol);
     EXPECT_EQ(start_up().report_to, "fb");
+    EXPECT_EQ(start_up().flags, std::vector<std::string>(args.begin() + 3, args.end()))
+        << "kept for the program";
     EXPECT_EQ(input_stream.read_long(), 5);
     EXPECT_EQ(output_stream.read_long(), 6);
     EXPECT_EQ(answer_stream.read_long(), 7);
