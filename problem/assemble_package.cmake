@@ -6,8 +6,9 @@
 #   ZIP              the ZIP to write
 #   CELLGEN          the generator, which writes each test's correct list
 #   INPUT_VALIDATOR  the package's input validator as CMake built it, which every input must pass
-#   CLOSURE_DIR      where the configuration wrote, per validator, the sources and headers its
-#                    CMake program is built from (VALIDATOR.closure, one absolute path a line)
+#   CLOSURE_DIR      where the configuration wrote, per program, the sources and headers its
+#                    CMake program is built from and its definitions (PROGRAM.closure: one
+#                    absolute path or -D word a line)
 cmake_minimum_required(VERSION 3.25)
 set(problem ${SOURCE_DIR}/problem)
 file(REMOVE_RECURSE ${PACKAGE_DIR})
@@ -54,22 +55,30 @@ foreach(input IN LISTS inputs)
   endif()
 endforeach()
 
-# Each validator: its sources and headers as copies (the format's verifier rejects links out of
-# the package), the list they are compiled from and its build script.
-file(STRINGS ${problem}/validator_sources.txt listed REGEX "^[a-z_]+ ")
-set(validators output_validator input_validator)
-set(folders output_validators/cellcheck input_validators/cells)
-foreach(validator folder IN ZIP_LISTS validators folders)
+# Each validator, and the visualizer: its sources and headers as copies (the format's verifier
+# rejects links out of the package), the list they are compiled from and its build script. The
+# visualizer (the 2023-07-draft interface, which a legacy judge passes over) runs the explain tool
+# through a script of its own.
+file(STRINGS ${problem}/package_sources.txt listed REGEX "^[a-z_]+ ")
+set(programs output_validator input_validator output_visualizer)
+set(folders output_validators/cellcheck input_validators/cells output_visualizer)
+set(binaries run run cellcheck-explain)
+foreach(program folder binary IN ZIP_LISTS programs folders binaries)
   set(sources)
   foreach(line IN LISTS listed)
-    if(line MATCHES "^${validator} (.+)$")
+    if(line MATCHES "^${program} (.+)$")
       list(APPEND sources ${CMAKE_MATCH_1})
     endif()
   endforeach()
-  file(STRINGS ${CLOSURE_DIR}/${validator}.closure closure)
+  file(STRINGS ${CLOSURE_DIR}/${program}.closure closure)
   set(built)
   set(headers)
+  set(definitions)
   foreach(path IN LISTS closure)
+    if(path MATCHES "^-D")
+      list(APPEND definitions ${path})
+      continue()
+    endif()
     file(RELATIVE_PATH path ${SOURCE_DIR} ${path})
     if(path MATCHES "\\.h$")
       list(APPEND headers ${path})
@@ -84,7 +93,7 @@ foreach(validator folder IN ZIP_LISTS validators folders)
     list(REMOVE_ITEM missing ${sources})
     set(extra ${sources})
     list(REMOVE_ITEM extra ${built})
-    message(FATAL_ERROR "problem/validator_sources.txt lists for ${validator} other sources than "
+    message(FATAL_ERROR "problem/package_sources.txt lists for ${program} other sources than "
                         "its CMake program is built from: missing [${missing}], not built from "
                         "[${extra}]")
   endif()
@@ -94,11 +103,16 @@ foreach(validator folder IN ZIP_LISTS validators folders)
     file(MAKE_DIRECTORY ${where})
     file(COPY_FILE ${SOURCE_DIR}/${path} ${to}/src/${path})
   endforeach()
-  file(COPY_FILE ${problem}/validator_sources.txt ${to}/validator_sources.txt)
-  set(VALIDATOR ${validator})
-  configure_file(${problem}/build_validator.sh.in ${to}/build @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  file(COPY_FILE ${problem}/package_sources.txt ${to}/package_sources.txt)
+  set(PROGRAM ${program})
+  set(BINARY ${binary})
+  list(JOIN definitions " " DEFINITIONS)
+  set(executable FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
+  configure_file(${problem}/build_program.sh.in ${to}/build @ONLY ${executable})
+  if(program STREQUAL "output_visualizer")
+    configure_file(${problem}/output_visualizer_run.sh ${to}/run COPYONLY ${executable})
+  endif()
 endforeach()
 
 # The ZIP holds the package's files at its top, in a fixed order and with a fixed time, so that

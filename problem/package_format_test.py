@@ -14,11 +14,12 @@ import stat
 import sys
 import zipfile
 
-# What the format names: every file and folder name, the package's top level, the submissions'
-# folders, problem.yaml's keys (legacy) and the licences.
+# What the format names: every file and folder name, the package's top level (and the output
+# visualizer of 2023-07-draft, which a legacy judge passes over), the submissions' folders,
+# problem.yaml's keys (legacy) and the licences.
 NAME = re.compile(r"^[a-zA-Z0-9_][a-zA-Z0-9_.-]{0,254}$")
 TOP = {"problem.yaml", "problem_statement", "data", "input_validators", "output_validators",
-       "submissions", "attachments", "graders", "include"}
+       "output_visualizer", "submissions", "attachments", "graders", "include"}
 SUBMISSIONS = {"accepted", "partially_accepted", "wrong_answer", "time_limit_exceeded",
                "run_time_error"}
 KEYS = {"problem_format_version", "type", "name", "uuid", "author", "source", "source_url",
@@ -89,16 +90,18 @@ def main(package, zip_name):
 
     expect("the submissions' folders",
            {p.name for p in (package / "submissions").iterdir()} <= SUBMISSIONS)
-    for folder in ("input_validators/cells", "output_validators/cellcheck"):
+    for folder in ("input_validators/cells", "output_validators/cellcheck", "output_visualizer"):
         build = package / folder / "build"
         expect(f"{folder}/build is executable", os.access(build, os.X_OK))
+    expect("output_visualizer/run is executable",
+           os.access(package / "output_visualizer" / "run", os.X_OK))
 
     with zipfile.ZipFile(zip_name) as archive:
         entries = {info.filename: info for info in archive.infolist() if not info.is_dir()}
         expect("the ZIP holds the package's files, problem.yaml at its top",
                sorted(entries) == sorted(files) and "problem.yaml" in entries)
         for name, info in entries.items():
-            if name.endswith("/build"):
+            if name.endswith("/build") or name == "output_visualizer/run":
                 expect(f"{name} executable in the ZIP", (info.external_attr >> 16) & stat.S_IXUSR)
 
     for failure in failures:

@@ -1,4 +1,4 @@
-// The package's output validator, built by its own build script from validator_sources.txt,
+// The package's output validator, built by its own build script from package_sources.txt,
 // against cellcheck-validator as CMake builds it: on every whole check, every row of the package's
 // own, with and without the package's flag, and on the shipped examples, the two give the same
 // exit code, judge message, standard output and standard error.

@@ -15,10 +15,12 @@ on the tests in order, under the package's memory limit and the time limit a jud
 accepted submissions, stopped at its first rejection, each run judged by the validator with the
 package's flags. Each must get the verdict of its folder, at the time limit and at the safety
 margin alike; each wrong answer must be rejected as its way of going wrong is (the shipped
-examples' comments), and between them they must go wrong in every way the examples do.
+examples' comments), and between them they must go wrong in every way the examples do. Where
+one is rejected, the output visualizer runs on its output as the format calls it (`VISUALIZER
+input answer feedback_dir < output`) and must draw the same verdict into judgeimage.svg.
 
 usage: problem_package_judge.py VALIDATOR EXAMPLES_DIR
-       problem_package_judge.py --package PACKAGE_DIR VALIDATOR INPUT_VALIDATOR EXAMPLES_DIR
+       problem_package_judge.py --package PACKAGE_DIR VALIDATOR INPUT_VALIDATOR VISUALIZER EXAMPLES_DIR
 Exits 0 when every run is judged as expected, 1 otherwise (77 when PyYAML, which reads the
 package's problem.yaml, is missing).
 """
@@ -175,7 +177,23 @@ def validate(validator, flags, input_file, answer_file, output_file, work):
     return {42: "AC", 43: "WA"}.get(code, "JE"), text
 
 
-def judge_package(package, validator, input_validator, examples):
+def visualize(visualizer, input_file, answer_file, output_file, work):
+    """The output visualizer on one output: the title of the judgeimage.svg it draws, or None."""
+    feedback = pathlib.Path(work) / "visualized"
+    feedback.mkdir(exist_ok=True)
+    image = feedback / "judgeimage.svg"
+    image.unlink(missing_ok=True)
+    with open(output_file, "rb") as output:
+        subprocess.run([visualizer, str(input_file), str(answer_file), f"{feedback}/"],
+                       stdin=output, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=60)
+    if not image.exists():
+        return None
+    title = re.search(r"<title>([^<]*)</title>", image.read_text(encoding="utf-8"))
+    return title.group(1) if title else ""
+
+
+def judge_package(package, validator, input_validator, visualizer, examples):
     try:
         import yaml
     except ImportError:
@@ -239,6 +257,12 @@ def judge_package(package, validator, input_validator, examples):
                 else:
                     found = dict.fromkeys(verdicts, validate(validator, flags, f"{test}.in",
                                                              f"{test}.ans", output, work))
+                    verdict, message = found["limit"]
+                    if verdict == "WA" and verdicts["limit"] is None:
+                        title = visualize(visualizer, f"{test}.in", f"{test}.ans", output, work)
+                        named = message.split("\n")[0]
+                        expect(f"{source.name}: the visualizer's picture of {verdict}",
+                               (title or "").startswith(named + "  "), True)
                 for limit, seconds in (("limit", time_limit), ("margin", safety_margin)):
                     if cpu > seconds:
                         found[limit] = ("TLE", "")
@@ -297,7 +321,7 @@ def judge_package(package, validator, input_validator, examples):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 6 and sys.argv[1] == "--package":
+    if len(sys.argv) == 7 and sys.argv[1] == "--package":
         sys.exit(judge_package(*sys.argv[2:]))
     if len(sys.argv) != 3:
         sys.exit(__doc__)
