@@ -116,9 +116,10 @@ std::string text_of(const std::string& svg, const std::string& id) {
   return svg.substr(from, svg.find("</text>", from) - from);
 }
 
-// The title's lines, one <tspan> each, joined: the text the title shows, as escaped.
-std::string title_of(const std::string& svg) {
-  const std::string inside = text_of(svg, "title");
+// A wrapped text's lines (the title, the caption), one <tspan> each, joined: the text it shows,
+// as escaped.
+std::string spans_of(const std::string& svg, const std::string& id) {
+  const std::string inside = text_of(svg, id);
   std::string joined;
   for (std::size_t at = inside.find("<tspan"); at != std::string::npos;
        at = inside.find("<tspan", at + 1)) {
@@ -293,8 +294,8 @@ TEST(RenderSvgTest, TextsAreEscaped) {
     picture.title = c.raw;
     picture.caption = c.raw;
     const std::string svg = render_svg(picture);
-    EXPECT_EQ(title_of(svg), c.shown);
-    EXPECT_EQ(text_of(svg, "caption"), c.shown);
+    EXPECT_EQ(spans_of(svg, "title"), c.shown);
+    EXPECT_EQ(spans_of(svg, "caption"), c.shown);
     EXPECT_NE(svg.find(std::string("<title>") + c.shown + "</title>"), std::string::npos);
   }
 }

@@ -56,6 +56,10 @@ class MissingWalk final {
   // The next pair of the output (pairs that name no cell within the radius count for nothing).
   void listed(cellcheck::CellPoint pair);
 
+  // Whether the pairs so far already passed a cell by: the least missing cell is then known,
+  // whatever pairs follow.
+  bool passed_a_missing_cell() const { return found_; }
+
   // After the last pair: the least missing cell, or nothing when every cell within the radius
   // was listed.
   std::optional<cellcheck::CellPoint> least_missing();
