@@ -329,10 +329,14 @@ TEST_F(ExplainTest, AFailedWriteToStandardOutputIsTold) {
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"the explanation, a full disk", {"in.txt", "out.txt", "ans.txt"}, true,
+      {"the explanation, a full disk",
+       {"in.txt", "out.txt", "ans.txt"},
+       true,
        "No space left on device"},
       {"the explanation, a closed pipe", {"in.txt", "out.txt", "ans.txt"}, false, "Broken pipe"},
-      {"with a picture", {"in.txt", "out.txt", "ans.txt", "--svg=p.svg"}, true,
+      {"with a picture",
+       {"in.txt", "out.txt", "ans.txt", "--svg=p.svg"},
+       true,
        "No space left on device"},
       {"the usage", {"--help"}, true, "No space left on device"},
   };
@@ -352,9 +356,9 @@ TEST_F(ExplainTest, AFailedWriteToStandardOutputIsTold) {
     }
     const RunResult run = run_process(program, options);
     EXPECT_EQ(run.exit_code, 4);
-    EXPECT_EQ(run.standard_error,
-              std::string("cellcheck-explain: cannot write to standard output: ") + row.reason +
-                  "\n");
+    EXPECT_EQ(
+        run.standard_error,
+        std::string("cellcheck-explain: cannot write to standard output: ") + row.reason + "\n");
     if (row.args.back() == "--svg=p.svg") {
       EXPECT_NE(dir_.read("p.svg").find("<svg"), std::string::npos);
     }

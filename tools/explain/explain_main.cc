@@ -35,8 +35,7 @@ explain::KeepingPlatform* keeping = nullptr;
 // standard error, and the run then ends in 4, a failure of the tool: an exit code that names a
 // verdict would tell of an explanation nobody could read.
 int print(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fflush(stdout) != 0) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::perror("cellcheck-explain: cannot write to standard output");
     return 4;
   }
@@ -62,8 +61,8 @@ int print(std::string_view text) {
         std::fprintf(stderr, "cellcheck-explain: cannot write %s: %s\n", options.svg.c_str(),
                      checker::reason_of(*failure).c_str());
       } else {
-        printed = printed && print("picture: " + options.svg + " (" +
-                                   explanation.picture->caption + ")\n") == 0;
+        printed = printed && print("picture: " + options.svg + " (" + explanation.picture->caption +
+                                   ")\n") == 0;
       }
     }
   }

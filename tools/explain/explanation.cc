@@ -204,8 +204,9 @@ void mark_cells(Picture& picture, const Window& window, const WindowMarks& marks
     picture.cells.push_back({cell.x, cell.y, CellMark::Accepted});
   }
   const std::int64_t exact_bound = std::int64_t{check_state.radius} * check_state.radius;
-  const std::int32_t below = reach.cut ? std::min(check_state.last_distance, reach.last_kept_distance)
-                                       : check_state.last_distance;
+  const std::int32_t below = reach.cut
+                                 ? std::min(check_state.last_distance, reach.last_kept_distance)
+                                 : check_state.last_distance;
   for (const CellPoint& cell : grid_cells_in(grid, window)) {
     const std::optional<std::int64_t> distance = grid_distance(grid, cell);
     if (!distance || *distance > exact_bound || marks.listed(cell)) continue;
@@ -263,7 +264,8 @@ void explain_pair_fault(Fault fault, const Options& options, const KeptBytes& ke
     text += "at: " + position_of(offending->x) + "\n";
   } else {
     text += not_kept(kept);
-    text += "at: byte " + std::to_string(record.stopped_at) + ", just past its y" + kPastKept + "\n";
+    text +=
+        "at: byte " + std::to_string(record.stopped_at) + ", just past its y" + kPastKept + "\n";
   }
   text += "cell: " + std::to_string(record.cell.x) + " " + std::to_string(record.cell.y) + "\n";
   text += "distance: " + std::to_string(record.distance) + "\n";
@@ -346,8 +348,7 @@ std::optional<Pair> picture_of_list(const Report& report, const KeptBytes& kept,
   const bool cut = view.cut || walked < accepted;
   picture = frame(report, window, view.around);
   if (cut) picture->caption += kNotAllShown;
-  mark_cells(*picture, window, marks, view.missing,
-             {cut, last ? last->distance : 0, view.stopped});
+  mark_cells(*picture, window, marks, view.missing, {cut, last ? last->distance : 0, view.stopped});
   return last;
 }
 
@@ -469,8 +470,8 @@ Explanation explain_report(const Report& report, const Options& options,
         } else {
           text += std::to_string(first.cell->x) + " " + std::to_string(first.cell->y) +
                   ", distance " +
-                  std::to_string(cellcheck::cell_distance(check_state.grid, first.cell->x,
-                                                          first.cell->y)) +
+                  std::to_string(
+                      cellcheck::cell_distance(check_state.grid, first.cell->x, first.cell->y)) +
                   "\n";
         }
       }
@@ -486,8 +487,7 @@ Explanation explain_report(const Report& report, const Options& options,
         if (fault == Fault::TooFew) {
           view.missing = Missing::NotListed;
           view.focus = first.cell;
-          view.around = !first.known
-                            ? "around the centre: the first missing cell is not known"
+          view.around = !first.known ? "around the centre: the first missing cell is not known"
                         : first.cell ? "around the first missing cell"
                                      : "around the centre: no cell within the radius is missing";
         }

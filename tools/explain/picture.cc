@@ -111,7 +111,8 @@ const char* mark_name(CellMark mark) {
 // An earlier twin under its repeat still shows at its rim.
 bool fill_shows(const Picture& picture, const MarkedCell& cell) {
   return std::none_of(picture.cells.begin(), picture.cells.end(), [&](const MarkedCell& other) {
-    return other.x == cell.x && other.y == cell.y && mark_layer(other.mark) > mark_layer(cell.mark) &&
+    return other.x == cell.x && other.y == cell.y &&
+           mark_layer(other.mark) > mark_layer(cell.mark) &&
            !(cell.mark == CellMark::EarlierTwin && other.mark == CellMark::Offending);
   });
 }
@@ -265,7 +266,8 @@ double em_width(std::uint32_t code) {
   return kOtherWidth;
 }
 
-// The lines of a title or caption: broken at spaces where it can, inside a word that is longer than a line.
+// The lines of a title or caption: broken at spaces where it can, inside a word that is longer
+// than a line.
 std::vector<std::string> wrap(std::string_view text, double width, double size) {
   std::vector<std::string> lines(1);
   double used = 0;
@@ -509,7 +511,8 @@ std::string render_svg(const Picture& picture) {
       picture, radius, centre_shows,
       circle_shows(grid.centre_x, grid.centre_y, radius, left, bottom, right, top), read_x_shows);
   const std::int64_t legend_rows =
-      legend.empty() ? 0 : legend_layout(legend, doc_w - 2 * kMargin).back().second / kLegendRow + 1;
+      legend.empty() ? 0
+                     : legend_layout(legend, doc_w - 2 * kMargin).back().second / kLegendRow + 1;
   const std::int64_t doc_h = legend_y + legend_rows * kLegendRow + kMargin;
 
   std::string svg;

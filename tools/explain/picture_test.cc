@@ -681,7 +681,13 @@ TEST(RenderSvgTest, TheLegendShowsOnlyWhatIsDrawn) {
        10,
        {"x 8 read, its y malformed (pair 5)", "circle of the radius (3)"},
        8},
-      {"the read x's column outside the viewport", {}, 7, 0, 12, 10, {"circle of the radius (3)"},
+      {"the read x's column outside the viewport",
+       {},
+       7,
+       0,
+       12,
+       10,
+       {"circle of the radius (3)"},
        13},
   };
   for (const Case& c : cases) {
