@@ -865,6 +865,12 @@ TEST(ViewportTest, GridDistanceIsExactAndOnlyForCorners) {
   // No wrap-around: far cells measure far.
   const cellcheck::Grid big = cellcheck::make_grid(1, 1, 0, 0);
   EXPECT_EQ(grid_distance(big, {100000, 0}), std::int64_t{100000} * 100000);
+  // Corners 2^32 from the centre on both axes: more than any radius's square, without overflow.
+  const cellcheck::Grid extreme = cellcheck::make_grid(1, 1, INT32_MIN, INT32_MIN);
+  const std::optional<std::int64_t> far = grid_distance(extreme, {INT32_MAX, INT32_MAX});
+  ASSERT_TRUE(far.has_value());
+  EXPECT_GT(*far, std::int64_t{INT32_MIN} * INT32_MIN);
+  EXPECT_EQ(grid_distance(extreme, {INT32_MIN + 3, INT32_MIN}), 9);
 }
 
 // The least missing cell: the walk in distance order against the pairs listed, ties by lower y,
