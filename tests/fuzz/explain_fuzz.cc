@@ -69,9 +69,27 @@ void check_picture(const std::string& svg) {
     }
   }
   if (!showable(svg)) broken();
-  // The window's 21 × 21 cells, accepted and missing, the two numbered ones, the background and
-  // the frame, the legend's swatches: a few more than a thousand rectangles at most.
+  // The window's 21 × 21 cells, accepted, missing, not read or not known, the numbered ones, the
+  // read x's column, the background and the frame, the legend's swatches: a few more than a
+  // thousand rectangles at most.
   if (count_of(svg, "<rect ") > 4 * 21 * 21 + 2 * 4 * 21 * 21 + 16) broken();
+}
+
+// The line of `text` that starts with `fact`, or "" where none does.
+std::string line_of(const std::string& text, const std::string& fact) {
+  const std::size_t at = text.rfind("\n" + fact);
+  if (at == std::string::npos) return "";
+  return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+// Of a run that kept only the first bytes: what it says of the first missing cell and of a
+// repeat's first listing is what the whole output tells, or "not known", never a guess.
+void check_nothing_guessed(const std::string& cut, const std::string& whole) {
+  for (const char* fact : {"first missing cell: ", "first listed: "}) {
+    const std::string said = line_of(cut, fact);
+    if (said.empty() || said.find("not known") != std::string::npos) continue;
+    if (said != line_of(whole, fact)) broken();
+  }
 }
 
 // The arguments of a command line, after the program's name: the data's bytes split at spaces.
@@ -161,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (explained.svg) {
     if (options.svg.empty()) broken();
     check_picture(*explained.svg);
+  }
+  if (most_output < output.size()) {
+    checker::FakePlatform whole;
+    whole.files = fake.files;
+    check_nothing_guessed(explained.text, explain_test::explain_in_process(whole, options).text);
   }
   return 0;
 }

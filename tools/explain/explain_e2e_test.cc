@@ -344,6 +344,56 @@ TEST_F(ExplainTest, AnOutputReadOnceGivesTheFacts) {
   }
 }
 
+// A write to standard output that fails is told on standard error and ends in 4, whatever the
+// verdict: a full disk (/dev/full) or a pipe nobody reads; the picture is still drawn.
+TEST_F(ExplainTest, AFailedWriteToStandardOutputIsTold) {
+  if (!testing_own_programs()) GTEST_SKIP() << "/dev/full and the shell of this system";
+  dir_.write("in.txt", "2 3 3 5 4");
+  dir_.write("out.txt", "6 3\n4 3\n2 3\n");
+  dir_.write("ans.txt", "3");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool full;  // standard output /dev/full; else a pipe nobody reads
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"the explanation, a full disk",
+       {"in.txt", "out.txt", "ans.txt"},
+       true,
+       "No space left on device"},
+      {"the explanation, a closed pipe", {"in.txt", "out.txt", "ans.txt"}, false, "Broken pipe"},
+      {"with a picture",
+       {"in.txt", "out.txt", "ans.txt", "--svg=p.svg"},
+       true,
+       "No space left on device"},
+      {"the usage", {"--help"}, true, "No space left on device"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    std::remove(dir_.file("p.svg").c_str());
+    RunOptions options;
+    options.working_directory = dir_.path();
+    std::string program = CELLCHECK_EXPLAIN_PATH;
+    options.args = row.args;
+    if (row.full) {
+      program = "/bin/sh";
+      options.args = {"-c", "exec \"$0\" \"$@\" > /dev/full", CELLCHECK_EXPLAIN_PATH};
+      options.args.insert(options.args.end(), row.args.begin(), row.args.end());
+    } else {
+      options.standard_output_broken = true;
+    }
+    const RunResult run = run_process(program, options);
+    EXPECT_EQ(run.exit_code, 4);
+    EXPECT_EQ(
+        run.standard_error,
+        std::string("cellcheck-explain: cannot write to standard output: ") + row.reason + "\n");
+    if (row.args.back() == "--svg=p.svg") {
+      EXPECT_NE(dir_.read("p.svg").find("<svg"), std::string::npos);
+    }
+  }
+}
+
 // With every option, on every whole check, the exit code is still the checker's.
 TEST_F(ExplainTest, SameExitCodeWithEveryOption) {
   for (const CheckCase& row : whole_check_cases()) {

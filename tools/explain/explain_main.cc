@@ -33,9 +33,11 @@ namespace {
 explain::Options options;
 explain::KeepingPlatform* keeping = nullptr;
 
-// Text for standard output; a failure to write it is told on standard error.
-int print(const char* text) {
-  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+// Text for standard output; a failure to write it (a full disk, a closed pipe) is told on
+// standard error, and the run then ends in 4, a failure of the tool: an exit code that names a
+// verdict would tell of an explanation nobody could read.
+int print(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::perror("cellcheck-explain: cannot write to standard output");
     return 4;
   }
@@ -60,12 +62,12 @@ std::optional<checker::WriteFailure> write_picture(
 // Where the check's report goes instead of the result file and the console.
 [[noreturn]] void deliver_explanation(const checker::Report& report) {
   const explain::Explanation explanation = explain::explain_report(report, options, *keeping);
-  std::fwrite(explanation.text.data(), 1, explanation.text.size(), stdout);
-  // Before the picture, which may go to standard output's own file (--svg=/dev/stdout).
-  std::fflush(stdout);
+  // Flushed before the picture, which may go to standard output's own file (--svg=/dev/stdout).
+  // Once standard output has failed, nothing more goes to it; the picture is still drawn.
+  bool printed = print(explanation.text) == 0;
   if (!options.svg.empty()) {
     if (!explanation.picture) {
-      std::printf("picture: none for this verdict\n");
+      printed = printed && print("picture: none for this verdict\n") == 0;
     } else {
       // Never a file the check read, the output included (by name, identity and links); the
       // streams give their descriptors back first, and the picture is written whole or not at all.
@@ -77,12 +79,12 @@ std::optional<checker::WriteFailure> write_picture(
         std::fprintf(stderr, "cellcheck-explain: cannot write %s: %s\n", options.svg.c_str(),
                      checker::reason_of(*failure).c_str());
       } else {
-        std::printf("picture: %s (%s)\n", options.svg.c_str(),
-                    explanation.picture->caption.c_str());
+        printed = printed && print("picture: " + options.svg + " (" + explanation.picture->caption +
+                                   ")\n") == 0;
       }
     }
   }
-  std::fflush(stdout);
+  if (!printed) checker::end_process(4);
   checker::end_process(checker::result_file_exit_code(report, false));
 }
 

@@ -51,6 +51,8 @@ std::string position_in(const KeptBytes& kept, std::uint64_t offset) {
   return "byte " + std::to_string(offset) + " (past the bytes kept)";
 }
 
+const char* const kPastKept = " (past the bytes kept)";
+
 std::string not_kept(const KeptBytes& kept) {
   return "the output is kept as far as its first " + std::to_string(kept.most()) +
          " bytes; the rest of this is not known\n";
@@ -166,6 +168,17 @@ class WindowMarks final {
 // it did not name; else those the output passed over, nearer than its last accepted distance.
 enum class Missing { NotListed, PassedOver };
 
+// What the pairs within the bytes kept tell of the cells they do not name.
+struct Reach {
+  // The pairs kept stop short of those the check accepted: past the last one kept, nothing is
+  // known, and only a cell nearer than it that none of them names is known to be missing.
+  bool cut = false;
+  std::int32_t last_kept_distance = 0;
+  // The check stopped at a fault before the list's end: a cell within the radius it did not
+  // reach is not read, neither listed nor missing.
+  bool stopped = false;
+};
+
 Picture frame(const Report& report, const Window& window, std::string_view around) {
   Picture picture;
   picture.grid = check_state.grid;
@@ -184,26 +197,46 @@ Picture frame(const Report& report, const Window& window, std::string_view aroun
   return picture;
 }
 
-// The cells of the picture: the accepted pairs in its window, then the grid cells that are
-// missing. Costs the window's cells, whatever the circle holds.
-void mark_cells(Picture& picture, const Window& window, const WindowMarks& marks, Missing missing) {
+// The cells of the picture: the accepted pairs in its window, then the grid cells within the
+// radius that no pair kept names: missing, not read or not known. Costs the window's cells,
+// whatever the circle holds.
+void mark_cells(Picture& picture, const Window& window, const WindowMarks& marks, Missing missing,
+                const Reach& reach) {
   const cellcheck::Grid& grid = check_state.grid;
   for (const CellPoint& cell : marks.cells()) {
     picture.cells.push_back({cell.x, cell.y, CellMark::Accepted});
   }
   const std::int64_t exact_bound = std::int64_t{check_state.radius} * check_state.radius;
-  const std::int32_t below = check_state.last_distance;
+  const std::int32_t below = reach.cut
+                                 ? std::min(check_state.last_distance, reach.last_kept_distance)
+                                 : check_state.last_distance;
   for (const CellPoint& cell : grid_cells_in(grid, window)) {
     const std::optional<std::int64_t> distance = grid_distance(grid, cell);
     if (!distance || *distance > exact_bound || marks.listed(cell)) continue;
-    const bool marked =
-        missing == Missing::NotListed ||
-        (*distance < below && cellcheck::cell_distance(grid, cell.x, cell.y) < below);
-    if (marked && picture.cells.size() < 2 * kMostCells) {
-      picture.cells.push_back({cell.x, cell.y, CellMark::Missing});
+    const bool passed_over =
+        *distance < below && cellcheck::cell_distance(grid, cell.x, cell.y) < below;
+    std::optional<CellMark> mark;
+    if ((missing == Missing::NotListed && !reach.cut) || passed_over) {
+      mark = CellMark::Missing;
+    } else if (reach.cut) {
+      mark = CellMark::Unknown;
+    } else if (reach.stopped) {
+      mark = CellMark::Unread;
+    }
+    if (mark && picture.cells.size() < 2 * kMostCells) {
+      picture.cells.push_back({cell.x, cell.y, *mark});
     }
   }
 }
+
+// The cell and its number, where it lies in the window.
+void mark_pair(Picture& picture, const Window& window, const Pair& pair, CellMark mark) {
+  if (inside(check_state.grid, window, pair.cell)) {
+    picture.cells.push_back({pair.cell.x, pair.cell.y, mark, pair.number});
+  }
+}
+
+const char* const kNotAllShown = " (past the bytes kept: not all pairs are shown)";
 
 // The facts of a fault at one pair: the pair after the first `accepted`, found in one walk with
 // the pairs around it, its earlier twin and the accepted pairs of its window.
@@ -215,6 +248,7 @@ void explain_pair_fault(Fault fault, const Options& options, const KeptBytes& ke
   WindowMarks marks(window);
   std::deque<Pair> before;
   std::optional<Pair> twin;
+  std::optional<Pair> previous;
   std::optional<Pair> offending;
   PairWalk pairs(kept);
   while (std::optional<Pair> pair = pairs.next()) {
@@ -224,11 +258,18 @@ void explain_pair_fault(Fault fault, const Options& options, const KeptBytes& ke
     }
     if (fault == Fault::Repeated && !twin && pair->cell == record.cell) twin = *pair;
     marks.accepted(pair->cell);
+    previous = *pair;
     before.push_back(std::move(*pair));
     if (before.size() > static_cast<std::size_t>(options.around)) before.pop_front();
   }
   text += "pair: " + std::to_string(number) + "\n";
-  text += offending ? "at: " + position_of(offending->x) + "\n" : not_kept(kept);
+  if (offending) {
+    text += "at: " + position_of(offending->x) + "\n";
+  } else {
+    text += not_kept(kept);
+    text +=
+        "at: byte " + std::to_string(record.stopped_at) + ", just past its y" + kPastKept + "\n";
+  }
   text += "cell: " + std::to_string(record.cell.x) + " " + std::to_string(record.cell.y) + "\n";
   text += "distance: " + std::to_string(record.distance) + "\n";
   text += "previous distance: " + std::to_string(check_state.last_distance) + "\n";
@@ -236,6 +277,8 @@ void explain_pair_fault(Fault fault, const Options& options, const KeptBytes& ke
   if (twin) {
     text +=
         "first listed: pair " + std::to_string(twin->number) + " at " + position_of(twin->x) + "\n";
+  } else if (fault == Fault::Repeated) {
+    text += std::string("first listed: not known") + kPastKept + "\n";
   }
   if (options.around > 0 && offending) {
     text += "around:\n";
@@ -249,51 +292,72 @@ void explain_pair_fault(Fault fault, const Options& options, const KeptBytes& ke
   }
   if (!options.svg.empty()) {
     picture = frame(report, window, "around the offending cell");
-    if (!offending) picture->caption += " (past the bytes kept: not all pairs are shown)";
-    mark_cells(*picture, window, marks, Missing::PassedOver);
-    if (twin) {
-      picture->cells.push_back({twin->cell.x, twin->cell.y, CellMark::EarlierTwin, twin->number});
+    if (!offending) picture->caption += kNotAllShown;
+    mark_cells(*picture, window, marks, Missing::PassedOver,
+               {!offending, previous ? previous->distance : 0, true});
+    if (twin) mark_pair(*picture, window, *twin, CellMark::EarlierTwin);
+    // The pair it breaks the order with is the one just before it, known only where it was kept.
+    if (fault == Fault::OutOfOrder && offending && previous) {
+      mark_pair(*picture, window, *previous, CellMark::EarlierFarther);
     }
     picture->cells.push_back({record.cell.x, record.cell.y, CellMark::Offending, number});
   }
 }
 
-// The pictures of a list accepted as far as it went: `accepted` pairs, the window around the
-// least missing cell after a short list, around the centre else.
-void picture_of_list(const Report& report, const KeptBytes& kept, std::int64_t accepted,
-                     bool short_list, std::optional<Picture>& picture) {
-  std::optional<CellPoint> focus;
-  bool cut = false;
-  if (short_list) {
-    MissingWalk walk(check_state.grid, check_state.radius);
-    PairWalk pairs(kept);
-    for (std::int64_t i = 0; i < accepted; ++i) {
-      const std::optional<Pair> pair = pairs.next();
-      if (!pair) break;
-      walk.listed(pair->cell);
-    }
-    cut = pairs.unknown();
-    focus = walk.least_missing();
-  }
-  const Window window = window_around(check_state.grid, check_state.radius, focus);
-  WindowMarks marks(window);
+// The least missing cell of a short list of `accepted` pairs, by the pairs kept: known where the
+// pairs kept reach the last accepted, or already pass a cell of a lower distance by.
+struct LeastMissing {
+  bool known = false;
+  std::optional<CellPoint> cell;  // none, where known, when every cell within the radius is listed
+};
+
+LeastMissing least_missing(const KeptBytes& kept, std::int64_t accepted) {
+  MissingWalk walk(check_state.grid, check_state.radius);
   PairWalk pairs(kept);
-  for (std::int64_t i = 0; i < accepted; ++i) {
+  std::int64_t walked = 0;
+  for (; walked < accepted; ++walked) {
     const std::optional<Pair> pair = pairs.next();
     if (!pair) break;
-    marks.accepted(pair->cell);
+    walk.listed(pair->cell);
   }
-  cut = cut || pairs.unknown();
-  picture = frame(report, window,
-                  focus        ? "around the first missing cell"
-                  : short_list ? "around the centre: no cell within the radius is missing"
-                               : "around the centre");
-  if (cut) picture->caption += " (past the bytes kept: not all pairs are shown)";
-  mark_cells(*picture, window, marks, short_list ? Missing::NotListed : Missing::PassedOver);
+  if (walked < accepted && !walk.passed_a_missing_cell()) return {};
+  return {true, walk.least_missing()};
+}
+
+// How a list accepted as far as it went is drawn.
+struct ListView {
+  std::optional<CellPoint> focus;  // where a grid larger than the window is looked at
+  std::string around;              // what the caption says of it
+  Missing missing = Missing::PassedOver;
+  bool stopped = false;  // the check stopped at a fault there
+  bool cut = false;      // the fault lies past the bytes kept
+};
+
+// The picture of the first `accepted` pairs; gives the last of them the bytes kept hold.
+std::optional<Pair> picture_of_list(const Report& report, const KeptBytes& kept,
+                                    std::int64_t accepted, const ListView& view,
+                                    std::optional<Picture>& picture) {
+  const Window window = window_around(check_state.grid, check_state.radius, view.focus);
+  WindowMarks marks(window);
+  PairWalk pairs(kept);
+  std::optional<Pair> last;
+  std::int64_t walked = 0;
+  for (; walked < accepted; ++walked) {
+    std::optional<Pair> pair = pairs.next();
+    if (!pair) break;
+    marks.accepted(pair->cell);
+    last = std::move(pair);
+  }
+  const bool cut = view.cut || walked < accepted;
+  picture = frame(report, window, view.around);
+  if (cut) picture->caption += kNotAllShown;
+  mark_cells(*picture, window, marks, view.missing, {cut, last ? last->distance : 0, view.stopped});
+  return last;
 }
 
 // Faults of form: the token where the output stream stopped, or the end of the data. The picture
-// shows the pairs accepted before it.
+// shows the pairs accepted before it, the last of them marked, and the column of an x whose y is
+// malformed.
 void explain_form_fault(const Options& options, const KeptBytes& kept, std::string& text,
                         std::optional<Picture>& picture, const Report& report) {
   const std::uint64_t stopped = checker::output_stream.position();
@@ -304,14 +368,17 @@ void explain_form_fault(const Options& options, const KeptBytes& kept, std::stri
   TokenWalk tokens(kept);
   std::int64_t index = 0;
   std::optional<Token> faulty;
+  std::optional<Token> before;
   while (std::optional<Token> token = tokens.next()) {
     if (token->end >= stopped) {
       faulty = std::move(token);
       break;
     }
     ++index;
+    before = std::move(token);
   }
-  if (faulty && faulty->offset <= stopped) {
+  const bool found = faulty && faulty->offset <= stopped;
+  if (found) {
     text += "token: \"" + shown(faulty->bytes.substr(0, 64)) +
             (faulty->bytes.size() > 64 ? "...\"" : "\"") + "\n";
     text += "at: " + position_of(*faulty) + "\n";
@@ -319,11 +386,37 @@ void explain_form_fault(const Options& options, const KeptBytes& kept, std::stri
         "pair: " + std::to_string(index / 2 + 1) + (index % 2 == 0 ? ", its x" : ", its y") + "\n";
   } else if (tokens.unknown()) {
     text += not_kept(kept);
+    text += "at: byte " + std::to_string(stopped) + ", where the check stopped" + kPastKept + "\n";
   } else {
     text += "the data ends at: byte " + std::to_string(stopped) + " after " +
             std::to_string(index) + " tokens\n";
   }
-  if (!options.svg.empty()) picture_of_list(report, kept, index / 2, false, picture);
+  if (!options.svg.empty()) {
+    const std::int64_t accepted = index / 2;
+    ListView view;
+    view.stopped = true;
+    view.cut = tokens.unknown();
+    // The last accepted pair is looked at, where it is known; the centre else.
+    std::optional<CellPoint> last_cell;
+    if (!view.cut && accepted > 0) {
+      PairWalk pairs(kept);
+      for (std::int64_t i = 0; i < accepted; ++i) {
+        const std::optional<Pair> pair = pairs.next();
+        if (pair) last_cell = pair->cell;
+      }
+    }
+    view.focus = last_cell;
+    view.around = last_cell ? "around the last accepted pair" : "around the centre";
+    const std::optional<Pair> last = picture_of_list(report, kept, accepted, view, picture);
+    if (!view.cut && last && last->number == accepted) {
+      const Window window = window_around(check_state.grid, check_state.radius, view.focus);
+      mark_pair(*picture, window, *last, CellMark::LastAccepted);
+    }
+    if (found && index % 2 == 1 && before) {
+      picture->read_x = checker::parse_integer<std::int32_t>(before->bytes);
+      picture->read_x_pair = accepted + 1;
+    }
+  }
   if (options.around > 0) {
     const std::uint64_t from = stopped > static_cast<std::uint64_t>(options.around)
                                    ? stopped - static_cast<std::uint64_t>(options.around)
@@ -364,13 +457,27 @@ Explanation explain_report(const Report& report, const Options& options,
       break;
     case Fault::None:
     case Fault::TooFew:
-    case Fault::Trailing:
+    case Fault::Trailing: {
       if (fault == Fault::None) {
         text += "pairs: " + std::to_string(record.accepted) + ", all accepted\n";
       }
+      LeastMissing first;
       if (fault == Fault::TooFew) {
         text += "pairs read: " + std::to_string(record.accepted) + "\n";
         text += "pairs expected: " + std::to_string(check_state.expected_count) + "\n";
+        first = least_missing(output, record.accepted);
+        text += "first missing cell: ";
+        if (!first.known) {
+          text += std::string("not known") + kPastKept + "\n";
+        } else if (!first.cell) {
+          text += "none within the radius\n";
+        } else {
+          text += std::to_string(first.cell->x) + " " + std::to_string(first.cell->y) +
+                  ", distance " +
+                  std::to_string(
+                      cellcheck::cell_distance(check_state.grid, first.cell->x, first.cell->y)) +
+                  "\n";
+        }
       }
       if (fault == Fault::Trailing) {
         TokenWalk bytes(output);
@@ -379,10 +486,19 @@ Explanation explain_report(const Report& report, const Options& options,
         text += "trailing bytes: \"" + shown(bytes.take(32)) + "\"\n";
       }
       if (!options.svg.empty()) {
-        picture_of_list(report, output, record.accepted, fault == Fault::TooFew,
-                        explanation.picture);
+        ListView view;
+        view.around = "around the centre";
+        if (fault == Fault::TooFew) {
+          view.missing = Missing::NotListed;
+          view.focus = first.cell;
+          view.around = !first.known ? "around the centre: the first missing cell is not known"
+                        : first.cell ? "around the first missing cell"
+                                     : "around the centre: no cell within the radius is missing";
+        }
+        (void)picture_of_list(report, output, record.accepted, view, explanation.picture);
       }
       break;
+    }
     case Fault::Form:
       explain_form_fault(options, output, text, explanation.picture, report);
       break;

@@ -123,6 +123,67 @@ TEST(ExplanationTest, PastTheBytesKeptTheRecordStillTells) {
   EXPECT_NE(explained.svg->find("not all pairs are shown"), std::string::npos);
 }
 
+// Past the bytes kept nothing is guessed: a fault there gives its byte offset, the facts it
+// cannot know say so, and the picture marks nothing of the cells there as missing.
+TEST(ExplanationTest, PastTheBytesKeptNothingIsGuessed) {
+  struct Case {
+    const char* what;
+    std::string output, answer;
+    std::vector<std::string> lines;
+    std::vector<std::string> drawn, not_drawn;  // in the picture's document
+  };
+  // 2 × 2 cells, the centre (1, 1) inside the cell (0, 0); 16 bytes kept, a pair 4 bytes.
+  const std::string far = std::string(40, ' ');
+  const std::vector<Case> cases = {
+      {"a repeat",
+       "0 0\n" + far + "2 0\n2 0\n",
+       "4",
+       {"pair: 3", "at: byte 51, just past its y (past the bytes kept)",
+        "first listed: not known (past the bytes kept)"},
+       {"not known (past the bytes kept)"},
+       {"#1e88e5"}},
+      {"a malformed y",
+       "0 0\n" + far + "2 x\n",
+       "4",
+       {"the output is kept as far as its first 16 bytes; the rest of this is not known",
+        "at: byte 47, where the check stopped (past the bytes kept)"},
+       {"not known (past the bytes kept)"},
+       {"#1e88e5", "read-x"}},
+      // The real gap, (0, -2), lies past them; what was kept is whole up to its last pair.
+      {"too few",
+       "0 0\n2 0\n0 2\n" + far + "-2 0\n",
+       "6",
+       {"pairs read: 4", "first missing cell: not known (past the bytes kept)"},
+       {"not known (past the bytes kept)"},
+       {"#1e88e5"}},
+      // The pairs kept already pass (0, 0) by: missing, whatever follows.
+      {"too few, the gap within the bytes kept",
+       "2 0\n0 2\n" + far + "-2 0\n",
+       "6",
+       {"pairs read: 3", "first missing cell: 0 0, distance 0"},
+       {"#1e88e5", "not known (past the bytes kept)"},
+       {}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    FakePlatform fake;
+    fake.files["in"] = {"2 2 10 1 1"};
+    fake.files["ans"] = {row.answer};
+    fake.files["out"] = {row.output, std::nullopt, 7};
+    Options options;
+    options.svg = "p.svg";
+    const explain_test::Explained explained = explain_in_process(fake, options, 16);
+    expect_lines(explained.text, row.lines);
+    ASSERT_TRUE(explained.svg.has_value());
+    for (const std::string& drawn : row.drawn) {
+      EXPECT_NE(explained.svg->find(drawn), std::string::npos) << drawn;
+    }
+    for (const std::string& absent : row.not_drawn) {
+      EXPECT_EQ(explained.svg->find(absent), std::string::npos) << absent;
+    }
+  }
+}
+
 // Every kind of fault: the facts, from one read of each file.
 TEST(ExplanationTest, FactsOfEachFault) {
   struct Case {
@@ -149,7 +210,20 @@ TEST(ExplanationTest, FactsOfEachFault) {
        0,
        {"pair: 3", "at: line 1, column 9, byte 8",
         "first listed: pair 2 at line 1, column 5, byte 4"}},
-      {"too few", grid, "4 3\n", "3", 0, {"pairs read: 1", "pairs expected: 3"}},
+      {"too few",
+       grid,
+       "4 3\n",
+       "3",
+       0,
+       {"pairs read: 1", "pairs expected: 3", "first missing cell: 4 0, distance 1"}},
+      // Of those at distance 1, the lowest: (4, 0) before (2, 3) and (6, 3).
+      {"too few, a gap", grid, "4 3\n6 0\n", "3", 0, {"first missing cell: 4 0, distance 1"}},
+      {"too few, none missing: the jury's count one too many",
+       "1 1 0 0 0",
+       "0 0 -1 0 0 -1 -1 -1",
+       "5",
+       0,
+       {"first missing cell: none within the radius"}},
       {"trailing",
        grid,
        "4 3 6 3 2 3\n x",

@@ -28,6 +28,11 @@ constexpr std::int64_t kAxisSize = 11;
 constexpr std::int64_t kAxisGap = 4;
 constexpr double kAxisSpacing = 8;
 constexpr std::int64_t kNumberSize = 12;
+// The axes' names: x below the coordinates under the grid, y left of those beside it.
+constexpr std::int64_t kAxisNameSize = 13;
+constexpr std::int64_t kAxisNameGap = 6;
+// A caption line's height.
+constexpr std::int64_t kCaptionLine = 18;
 // More boundary lines than this along one axis would be a grey wash, not lines: they are left out,
 // which also bounds the document for a viewport far larger than it should be.
 constexpr std::int64_t kMaxLinesPerAxis = 2048;
@@ -42,26 +47,74 @@ const char* mark_colour(CellMark mark) {
       return "#e53935";
     case CellMark::EarlierTwin:
       return "#fb8c00";
+    case CellMark::EarlierFarther:
+      return "#8e24aa";
+    case CellMark::LastAccepted:
+      return "#fdd835";
     case CellMark::Missing:
       return "#1e88e5";
+    case CellMark::Unread:
+      return "#e0e0e0";
+    case CellMark::Unknown:
+      return "#bdbdbd";
   }
   return "#000000";
 }
+
+// The column of the x a malformed y followed: an outline, so that the cells' fills show through.
+constexpr const char* kReadXColour = "#d81b60";
 
 // Fills are painted in this order, so where two marks name one cell (a repeated cell is its own
 // earlier twin; an offending cell may also be one that is missing) the fault shows on top.
 int mark_layer(CellMark mark) {
   switch (mark) {
-    case CellMark::Accepted:
+    case CellMark::Unread:
+    case CellMark::Unknown:
       return 0;
-    case CellMark::Missing:
+    case CellMark::Accepted:
       return 1;
-    case CellMark::EarlierTwin:
+    case CellMark::Missing:
       return 2;
-    case CellMark::Offending:
+    case CellMark::LastAccepted:
+    case CellMark::EarlierFarther:
+    case CellMark::EarlierTwin:
       return 3;
+    case CellMark::Offending:
+      return 4;
   }
   return 0;
+}
+
+const char* mark_name(CellMark mark) {
+  switch (mark) {
+    case CellMark::Accepted:
+      return "accepted";
+    case CellMark::Offending:
+      return "offending";
+    case CellMark::EarlierTwin:
+      return "earlier twin";
+    case CellMark::EarlierFarther:
+      return "earlier, farther out";
+    case CellMark::LastAccepted:
+      return "last accepted";
+    case CellMark::Missing:
+      return "missing";
+    case CellMark::Unread:
+      return "not read (after the fault)";
+    case CellMark::Unknown:
+      return "not known (past the bytes kept)";
+  }
+  return "";
+}
+
+// Whether a cell's fill shows: not where another mark of a higher layer covers the same cell.
+// An earlier twin under its repeat still shows at its rim.
+bool fill_shows(const Picture& picture, const MarkedCell& cell) {
+  return std::none_of(picture.cells.begin(), picture.cells.end(), [&](const MarkedCell& other) {
+    return other.x == cell.x && other.y == cell.y &&
+           mark_layer(other.mark) > mark_layer(cell.mark) &&
+           !(cell.mark == CellMark::EarlierTwin && other.mark == CellMark::Offending);
+  });
 }
 
 std::string integer(std::int64_t value) { return std::to_string(value); }
@@ -216,7 +269,8 @@ double em_width(std::uint32_t code) {
   return kOtherWidth;
 }
 
-// The title's lines: broken at spaces where it can, inside a word that is longer than a line.
+// The lines of a title or caption: broken at spaces where it can, inside a word that is longer
+// than a line.
 std::vector<std::string> wrap(std::string_view text, double width, double size) {
   std::vector<std::string> lines(1);
   double used = 0;
@@ -243,7 +297,7 @@ std::vector<std::string> wrap(std::string_view text, double width, double size) 
   return lines;
 }
 
-enum class Symbol { Swatch, Dot, Ring };
+enum class Symbol { Swatch, Outline, Dot, Ring };
 struct LegendEntry {
   Symbol symbol;
   const char* colour;  // the swatch's fill
@@ -263,27 +317,29 @@ bool circle_shows(std::int64_t cx, std::int64_t cy, std::int64_t radius, std::in
   return near_x * near_x + near_y * near_y <= r * r && r * r <= far_x * far_x + far_y * far_y;
 }
 
-// What the picture draws, each once, in the legend's order.
+// What the picture shows, each once, in the legend's order.
 std::vector<LegendEntry> legend_of(const Picture& picture, std::int64_t radius, bool centre_shows,
-                                   bool circle) {
+                                   bool circle, bool read_x_shows) {
   std::vector<LegendEntry> entries;
   for (const CellMark mark :
-       {CellMark::Accepted, CellMark::Offending, CellMark::EarlierTwin, CellMark::Missing}) {
+       {CellMark::Accepted, CellMark::LastAccepted, CellMark::Offending, CellMark::EarlierTwin,
+        CellMark::EarlierFarther, CellMark::Missing, CellMark::Unread, CellMark::Unknown}) {
     std::int64_t number = 0;
-    bool used = false;
+    bool shows = false;
     for (const MarkedCell& cell : picture.cells) {
-      if (cell.mark != mark) continue;
-      used = true;
+      if (cell.mark != mark || !fill_shows(picture, cell)) continue;
+      shows = true;
       if (cell.number > 0) number = cell.number;
     }
-    if (!used) continue;
-    const char* name = mark == CellMark::Accepted    ? "accepted"
-                       : mark == CellMark::Offending ? "offending"
-                       : mark == CellMark::Missing   ? "missing"
-                                                     : "earlier twin";
-    entries.push_back(
-        {Symbol::Swatch, mark_colour(mark),
-         number > 0 ? std::string(name) + " (pair " + integer(number) + ")" : std::string(name)});
+    if (!shows) continue;
+    const std::string name = mark_name(mark);
+    entries.push_back({Symbol::Swatch, mark_colour(mark),
+                       number > 0 ? name + " (pair " + integer(number) + ")" : name});
+  }
+  if (read_x_shows) {
+    entries.push_back({Symbol::Outline, kReadXColour,
+                       "x " + integer(*picture.read_x) + " read, its y malformed (pair " +
+                           integer(picture.read_x_pair) + ")"});
   }
   if (centre_shows) entries.push_back({Symbol::Dot, nullptr, "centre"});
   if (circle) {
@@ -292,21 +348,48 @@ std::vector<LegendEntry> legend_of(const Picture& picture, std::int64_t radius, 
   return entries;
 }
 
+// Where each entry of the legend stands, from (0, 0): in columns of a third of the width, an
+// entry wider than its column taking as many as it needs, a new row where the row is full.
+std::vector<std::pair<std::int64_t, std::int64_t>> legend_layout(
+    const std::vector<LegendEntry>& entries, std::int64_t width) {
+  const std::int64_t column_width = width / kLegendColumns;
+  std::vector<std::pair<std::int64_t, std::int64_t>> at;
+  std::int64_t column = 0;
+  std::int64_t row = 0;
+  for (const LegendEntry& entry : entries) {
+    const auto needed = static_cast<std::int64_t>(
+        std::ceil(static_cast<double>(kSwatch + 8) + text_width(entry.label, kLegendSize)));
+    const std::int64_t columns =
+        std::min<std::int64_t>((needed + column_width - 1) / column_width, kLegendColumns);
+    if (column > 0 && column + columns > kLegendColumns) {
+      column = 0;
+      ++row;
+    }
+    at.emplace_back(column * column_width, row * kLegendRow);
+    column += columns;
+  }
+  return at;
+}
+
 void append_legend(std::string& svg, const std::vector<LegendEntry>& entries, std::int64_t x0,
                    std::int64_t y0, std::int64_t width) {
-  const std::int64_t column_width = width / kLegendColumns;
-  std::int64_t index = 0;
+  const std::vector<std::pair<std::int64_t, std::int64_t>> layout = legend_layout(entries, width);
+  std::size_t index = 0;
   svg +=
       "<g id=\"legend\" font-family=\"sans-serif\" font-size=\"" + integer(kLegendSize) + "\">\n";
   for (const LegendEntry& entry : entries) {
-    const std::int64_t x = x0 + (index % kLegendColumns) * column_width;
-    const std::int64_t y = y0 + (index / kLegendColumns) * kLegendRow;
+    const std::int64_t x = x0 + layout[index].first;
+    const std::int64_t y = y0 + layout[index].second;
     const std::int64_t mid_x = x + kSwatch / 2;
     const std::int64_t mid_y = y + kSwatch / 2;
     if (entry.symbol == Symbol::Swatch) {
       svg += "<rect x=\"" + integer(x) + "\" y=\"" + integer(y) + "\" width=\"" + integer(kSwatch) +
              "\" height=\"" + integer(kSwatch) + "\" fill=\"" + entry.colour + "\" stroke=\"" +
              kLineColour + "\" stroke-width=\"1\"/>\n";
+    } else if (entry.symbol == Symbol::Outline) {
+      svg += "<rect x=\"" + integer(x + 1) + "\" y=\"" + integer(y + 1) + "\" width=\"" +
+             integer(kSwatch - 2) + "\" height=\"" + integer(kSwatch - 2) +
+             "\" fill=\"none\" stroke=\"" + entry.colour + "\" stroke-width=\"3\"/>\n";
     } else if (entry.symbol == Symbol::Dot) {
       svg += "<circle cx=\"" + integer(mid_x) + "\" cy=\"" + integer(mid_y) +
              "\" r=\"3\" fill=\"#000000\"/>\n";
@@ -399,24 +482,40 @@ std::string render_svg(const Picture& picture) {
       label_step(static_cast<double>(kAxisSize), static_cast<double>(step_y) * px_per_y);
 
   const auto y_label_room = static_cast<std::int64_t>(std::ceil(widest_y)) + kAxisGap;
-  const std::int64_t grid_x = kMargin + y_label_room;
+  const auto y_name_room =
+      static_cast<std::int64_t>(std::ceil(text_width("y", kAxisNameSize))) + kAxisNameGap;
+  const std::int64_t grid_x = kMargin + y_name_room + y_label_room;
   const std::int64_t doc_w = grid_x + kGridLongSide + kMargin;
   const std::vector<std::string> title =
       wrap(displayed(picture.title), static_cast<double>(doc_w - 2 * kMargin), kTitleSize);
   const auto title_lines = static_cast<std::int64_t>(title.size());
   const std::int64_t grid_y = kMargin + kTitleSize + (title_lines - 1) * kTitleLine + kTitleGap;
   const std::int64_t x_labels_y = grid_y + grid_h + kAxisGap + kAxisSize;
-  const std::int64_t caption_y = x_labels_y + 8 + kCaptionSize;
-  const std::int64_t legend_y = caption_y + 14;
+  const std::int64_t x_name_y = x_labels_y + kAxisNameGap + kAxisNameSize;
+  const std::int64_t caption_y = x_name_y + 8 + kCaptionSize;
+  const std::vector<std::string> caption =
+      wrap(displayed(picture.caption), static_cast<double>(doc_w - 2 * kMargin), kCaptionSize);
+  const std::int64_t legend_y =
+      caption_y + (static_cast<std::int64_t>(caption.size()) - 1) * kCaptionLine + 14;
 
   const std::int64_t radius = std::abs(std::int64_t{picture.radius});
   const bool centre_shows = grid.centre_x >= left && grid.centre_x <= right &&
                             grid.centre_y >= bottom && grid.centre_y <= top;
-  const std::vector<LegendEntry> legend =
-      legend_of(picture, radius, centre_shows,
-                circle_shows(grid.centre_x, grid.centre_y, radius, left, bottom, right, top));
-  const auto legend_rows =
-      (static_cast<std::int64_t>(legend.size()) + kLegendColumns - 1) / kLegendColumns;
+  // The read x's column, where any of it lies in the viewport.
+  std::int64_t column_left = 0;
+  std::int64_t column_right = 0;
+  if (picture.read_x) {
+    const std::int64_t x_end = std::int64_t{*picture.read_x} + grid.cell_width;
+    column_left = std::max(std::min<std::int64_t>(*picture.read_x, x_end), left);
+    column_right = std::min(std::max<std::int64_t>(*picture.read_x, x_end), right);
+  }
+  const bool read_x_shows = picture.read_x && column_left < column_right;
+  const std::vector<LegendEntry> legend = legend_of(
+      picture, radius, centre_shows,
+      circle_shows(grid.centre_x, grid.centre_y, radius, left, bottom, right, top), read_x_shows);
+  const std::int64_t legend_rows =
+      legend.empty() ? 0
+                     : legend_layout(legend, doc_w - 2 * kMargin).back().second / kLegendRow + 1;
   const std::int64_t doc_h = legend_y + legend_rows * kLegendRow + kMargin;
 
   std::string svg;
@@ -517,6 +616,13 @@ std::string render_svg(const Picture& picture) {
            "\" stroke-width=\"" + decimal(unit) + "\"/>\n";
   }
 
+  if (read_x_shows) {
+    svg += "<rect id=\"read-x\" x=\"" + integer(column_left) + "\" y=\"" + integer(-top) +
+           "\" width=\"" + integer(column_right - column_left) + "\" height=\"" + integer(height) +
+           "\" fill=\"none\" stroke=\"" + kReadXColour + "\" stroke-width=\"" + decimal(3 * unit) +
+           "\"/>\n";
+  }
+
   svg += "<circle id=\"radius\" cx=\"" + integer(grid.centre_x) + "\" cy=\"" +
          integer(-std::int64_t{grid.centre_y}) + "\" r=\"" + integer(radius) +
          "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" + decimal(2 * unit) + "\"/>\n";
@@ -562,9 +668,24 @@ std::string render_svg(const Picture& picture) {
     svg += "</g>\n";
   }
 
+  // The axes' names: x centred under its coordinates, y level with the grid's middle.
+  svg += "<g id=\"axis-names\" font-family=\"sans-serif\" font-size=\"" + integer(kAxisNameSize) +
+         "\" font-style=\"italic\" fill=\"#424242\">\n";
+  svg += "<text x=\"" + integer(grid_x + grid_w / 2) + "\" y=\"" + integer(x_name_y) +
+         "\" text-anchor=\"middle\">x</text>\n";
+  svg += "<text x=\"" + integer(kMargin) + "\" y=\"" +
+         integer(grid_y + grid_h / 2 + kAxisNameSize / 3) + "\">y</text>\n";
+  svg += "</g>\n";
+
   svg += "<text id=\"caption\" x=\"" + integer(kMargin) + "\" y=\"" + integer(caption_y) +
          "\" font-family=\"sans-serif\" font-size=\"" + integer(kCaptionSize) +
-         "\" xml:space=\"preserve\">" + escape(picture.caption) + "</text>\n";
+         "\" xml:space=\"preserve\">";
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    svg += "<tspan x=\"" + integer(kMargin) + "\" y=\"" +
+           integer(caption_y + static_cast<std::int64_t>(i) * kCaptionLine) + "\">" +
+           xml_text(caption[i]) + "</tspan>";
+  }
+  svg += "</text>\n";
   append_legend(svg, legend, kMargin, legend_y, doc_w - 2 * kMargin);
   svg += "</svg>\n";
   return svg;

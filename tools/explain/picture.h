@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,19 @@
 
 namespace explain {
 
-enum class CellMark { Accepted, Offending, EarlierTwin, Missing };
+// How a cell is drawn. Beside the pairs the output listed: the cells it left out (Missing), those
+// within the radius the check stopped before reaching (Unread), and those past the bytes kept,
+// of which nothing is known (Unknown).
+enum class CellMark {
+  Accepted,
+  Offending,
+  EarlierTwin,     // a repeat's first listing
+  EarlierFarther,  // the pair a wrong order follows, farther from the centre
+  LastAccepted,    // the last pair accepted before a malformed token
+  Missing,
+  Unread,
+  Unknown
+};
 
 // A cell by its lower corner, as the contestant names it, and how it is drawn.
 struct MarkedCell {
@@ -33,14 +46,19 @@ struct Picture {
   std::int64_t right = 0;
   std::int64_t top = 0;
   std::vector<MarkedCell> cells;  // inside the viewport only
+  // The x a pair's malformed y followed, drawn as the column of the cells it names, with that
+  // pair's number; none for other faults.
+  std::optional<std::int32_t> read_x;
+  std::int64_t read_x_pair = 0;
 };
 
 // The picture as a standalone SVG document. The grid is drawn inside a nested
 // <svg id="grid" x=... y=... width=... height=... viewBox="left -top (right-left) (top-bottom)">,
 // in plane units with y pointing up (plane point (px, py) is drawn at (px, -py)), so a reader
-// can find any plane point's pixel from those attributes alone. The title is wrapped to the
-// document's width, the cell boundaries carry their coordinates beside the grid (as many as fit
-// apart), a numbered cell carries its number, and the legend names only what is drawn.
+// can find any plane point's pixel from those attributes alone. The title and the caption are
+// wrapped to the document's width, the cell boundaries carry their coordinates beside the grid
+// (as many as fit apart) and the axes their names, a numbered cell carries its number, and the
+// legend names only what can be seen: a mark wholly under another's is left out of it.
 std::string render_svg(const Picture& picture);
 
 // The width in pixels that `utf8` takes in a sans-serif font of `size` pixels, estimated from

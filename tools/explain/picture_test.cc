@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -116,9 +117,10 @@ std::string text_of(const std::string& svg, const std::string& id) {
   return svg.substr(from, svg.find("</text>", from) - from);
 }
 
-// The title's lines, one <tspan> each, joined: the text the title shows, as escaped.
-std::string title_of(const std::string& svg) {
-  const std::string inside = text_of(svg, "title");
+// A wrapped text's lines (the title, the caption), one <tspan> each, joined: the text it shows,
+// as escaped.
+std::string spans_of(const std::string& svg, const std::string& id) {
+  const std::string inside = text_of(svg, id);
   std::string joined;
   for (std::size_t at = inside.find("<tspan"); at != std::string::npos;
        at = inside.find("<tspan", at + 1)) {
@@ -293,8 +295,8 @@ TEST(RenderSvgTest, TextsAreEscaped) {
     picture.title = c.raw;
     picture.caption = c.raw;
     const std::string svg = render_svg(picture);
-    EXPECT_EQ(title_of(svg), c.shown);
-    EXPECT_EQ(text_of(svg, "caption"), c.shown);
+    EXPECT_EQ(spans_of(svg, "title"), c.shown);
+    EXPECT_EQ(spans_of(svg, "caption"), c.shown);
     EXPECT_NE(svg.find(std::string("<title>") + c.shown + "</title>"), std::string::npos);
   }
 }
@@ -613,13 +615,15 @@ TEST(RenderSvgTest, NumberedCellsCarryTheirNumbers) {
   EXPECT_EQ(labels_of(render_svg(example_picture()), "pair-numbers").size(), 0u);
 }
 
-// The legend names what the picture draws, and nothing else.
+// The legend names what the picture shows, and nothing else: a mark wholly under another's is
+// not in it.
 TEST(RenderSvgTest, TheLegendShowsOnlyWhatIsDrawn) {
   struct Case {
     const char* what;
     std::vector<MarkedCell> cells;
     std::int64_t left, bottom, right, top;
     std::vector<std::string> entries;
+    std::optional<std::int32_t> read_x = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"every mark",
@@ -643,6 +647,48 @@ TEST(RenderSvgTest, TheLegendShowsOnlyWhatIsDrawn) {
       {"away from the circle", {{40, 30, CellMark::Missing}}, 30, 30, 50, 50, {"missing"}},
       {"inside the circle: no line of it shows", {}, 4, 3, 6, 5, {"centre"}},
       {"the circle without its centre", {}, 7, 0, 12, 10, {"circle of the radius (3)"}},
+      {"a missing cell under the offending one",
+       {{6, 3, CellMark::Accepted}, {4, 3, CellMark::Missing}, {4, 3, CellMark::Offending, 3}},
+       7,
+       0,
+       12,
+       10,
+       {"accepted", "offending (pair 3)", "circle of the radius (3)"}},
+      {"a twin under its repeat shows at its rim",
+       {{4, 3, CellMark::EarlierTwin, 2}, {4, 3, CellMark::Offending, 3}},
+       7,
+       0,
+       12,
+       10,
+       {"offending (pair 3)", "earlier twin (pair 2)", "circle of the radius (3)"}},
+      {"the earlier pairs, and cells not read or not known",
+       {{6, 3, CellMark::Unknown},
+        {4, 3, CellMark::Unread},
+        {2, 3, CellMark::EarlierFarther, 1},
+        {4, 0, CellMark::LastAccepted, 7},
+        {6, 0, CellMark::Unread}},
+       7,
+       0,
+       12,
+       10,
+       {"last accepted (pair 7)", "earlier, farther out (pair 1)", "not read (after the fault)",
+        "not known (past the bytes kept)", "circle of the radius (3)"}},
+      {"the read x's column",
+       {},
+       7,
+       0,
+       12,
+       10,
+       {"x 8 read, its y malformed (pair 5)", "circle of the radius (3)"},
+       8},
+      {"the read x's column outside the viewport",
+       {},
+       7,
+       0,
+       12,
+       10,
+       {"circle of the radius (3)"},
+       13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -652,6 +698,8 @@ TEST(RenderSvgTest, TheLegendShowsOnlyWhatIsDrawn) {
     picture.bottom = c.bottom;
     picture.right = c.right;
     picture.top = c.top;
+    picture.read_x = c.read_x;
+    picture.read_x_pair = 5;
     const std::string svg = render_svg(picture);
     std::vector<std::string> entries;
     for (const Label& label : labels_of(svg, "legend")) entries.push_back(label.text);
@@ -661,6 +709,89 @@ TEST(RenderSvgTest, TheLegendShowsOnlyWhatIsDrawn) {
     const std::string legend = svg.substr(open, svg.find("</g>", open) - open);
     EXPECT_EQ(count_of(legend, "<rect ") + count_of(legend, "<circle "), entries.size());
   }
+}
+
+// The read x's column: an outline of the cells it names, over the viewport's height, whatever the
+// sign of the cells' width; cut to the viewport.
+TEST(RenderSvgTest, TheReadXsColumnIsOutlined) {
+  struct Case {
+    const char* what;
+    std::int32_t cell_width;
+    std::int32_t read_x;
+    const char* x;
+    const char* width;
+  };
+  const std::vector<Case> cases = {
+      {"a cell of the grid", 2, 6, "6", "2"},
+      {"a negative width", -2, 8, "6", "2"},
+      {"off the grid's lines", 2, 5, "5", "2"},
+      {"at the viewport's edge", 2, 11, "11", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = example_picture();
+    picture.grid = cellcheck::make_grid(c.cell_width, 3, 5, 4);
+    picture.read_x = c.read_x;
+    const std::vector<Tag> tags = grid_tags(parse_tags(render_svg(picture)));
+    const auto column = std::find_if(tags.begin(), tags.end(), [](const Tag& tag) {
+      return tag.name == "rect" && attribute(tag, "id") == "read-x";
+    });
+    ASSERT_NE(column, tags.end());
+    EXPECT_EQ(attribute(*column, "x"), c.x);
+    EXPECT_EQ(attribute(*column, "width"), c.width);
+    EXPECT_EQ(attribute(*column, "y"), "-12");
+    EXPECT_EQ(attribute(*column, "height"), "15");
+    EXPECT_EQ(attribute(*column, "fill"), "none");
+  }
+}
+
+// A caption wraps as the title does, and the legend starts below its last line; the axes carry
+// their names, x below its coordinates, y left of its own.
+TEST(RenderSvgTest, TheCaptionWrapsAndTheAxesAreNamed) {
+  Picture picture = example_picture();
+  picture.caption =
+      "x -2147450880 to -2147122750, y 2147122750 to 2147450880: 21 by 21 cells around the "
+      "centre: the first missing cell is not known (past the bytes kept: not all pairs are shown)";
+  const std::string svg = render_svg(picture);
+  const std::vector<Tag> tags = parse_tags(svg);
+  const double page = std::stod(attribute(tags.front(), "width"));
+  std::vector<double> line_ys;
+  std::string joined;
+  for (const Tag& tag : tags) {
+    if (tag.name != "tspan" || tag.closing) continue;
+    const std::size_t from = svg.find('>', tag.offset) + 1;
+    const std::string line = svg.substr(from, svg.find("</tspan>", from) - from);
+    if (tag.offset < svg.find("<text id=\"caption\"")) continue;  // a line of the title
+    std::string shown = line;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_LE(text_width(shown, 14), page - 2 * 16) << line;
+    line_ys.push_back(std::stod(attribute(tag, "y")));
+    joined += line;
+  }
+  EXPECT_GE(line_ys.size(), 2u);
+  EXPECT_EQ(joined, picture.caption);
+  const std::vector<Label> legend = labels_of(svg, "legend");
+  ASSERT_FALSE(legend.empty());
+  EXPECT_GT(legend.front().y, line_ys.back() + 14);
+
+  const std::vector<Label> names = labels_of(svg, "axis-names");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].text, "x");
+  EXPECT_EQ(names[1].text, "y");
+  const Tag* grid = grid_svg(tags);
+  ASSERT_NE(grid, nullptr);
+  const double gx = std::stod(attribute(*grid, "x"));
+  const double gy = std::stod(attribute(*grid, "y"));
+  const double gw = std::stod(attribute(*grid, "width"));
+  const double gh = std::stod(attribute(*grid, "height"));
+  for (const Label& label : labels_of(svg, "axis-x")) EXPECT_GT(names[0].y, label.y + 11);
+  EXPECT_NEAR(names[0].x, gx + gw / 2, 1);
+  EXPECT_GT(names[1].y, gy);
+  EXPECT_LT(names[1].y, gy + gh);
+  for (const Label& label : labels_of(svg, "axis-y")) {
+    EXPECT_LT(names[1].x + text_width("y", 13), label.x - text_width(label.text, 11));
+  }
+  EXPECT_GT(line_ys.front() - 14, names[0].y) << "the caption below the x axis's name";
 }
 
 // --- The viewport ------------------------------------------------------------------------------
@@ -734,6 +865,12 @@ TEST(ViewportTest, GridDistanceIsExactAndOnlyForCorners) {
   // No wrap-around: far cells measure far.
   const cellcheck::Grid big = cellcheck::make_grid(1, 1, 0, 0);
   EXPECT_EQ(grid_distance(big, {100000, 0}), std::int64_t{100000} * 100000);
+  // Corners 2^32 from the centre on both axes: more than any radius's square, without overflow.
+  const cellcheck::Grid extreme = cellcheck::make_grid(1, 1, INT32_MIN, INT32_MIN);
+  const std::optional<std::int64_t> far = grid_distance(extreme, {INT32_MAX, INT32_MAX});
+  ASSERT_TRUE(far.has_value());
+  EXPECT_GT(*far, std::int64_t{INT32_MIN} * INT32_MIN);
+  EXPECT_EQ(grid_distance(extreme, {INT32_MIN + 3, INT32_MIN}), 9);
 }
 
 // The least missing cell: the walk in distance order against the pairs listed, ties by lower y,

@@ -34,7 +34,15 @@ MARK_COLOURS = {
     "offending": (0xE5, 0x39, 0x35),
     "earlier twin": (0xFB, 0x8C, 0x00),
     "missing": (0x1E, 0x88, 0xE5),
+    "earlier farther": (0x8E, 0x24, 0xAA),
+    "last accepted": (0xFD, 0xD8, 0x35),
+    "not read": (0xE0, 0xE0, 0xE0),
+    "not known": (0xBD, 0xBD, 0xBD),
+    "x column": (0xD8, 0x1B, 0x60),
 }
+# Greys that antialiasing makes of any dark line on white: looked for only where a cell is
+# sampled, never counted as a stray shade.
+GREY_MARKS = {"not read", "not known"}
 WHITE = (0xFF, 0xFF, 0xFF)
 # Per channel; wide enough for the renderer's rounding, far narrower than the colours' distances.
 TOLERANCE = 24
@@ -98,11 +106,12 @@ class Problem:
         return sorted(set(cells))
 
 
-def missing_cells(problem, accepted, candidates, short):
+def missing_cells(problem, accepted, candidates, short, cut=False):
     """After a short list, every cell within the radius that it did not name; else the cells
-    nearer than the last accepted pair that the output did not list."""
+    nearer than the last accepted pair that the output did not list. Where the pairs kept stop
+    short of those accepted (cut), only the cells nearer than the last pair kept."""
     listed = set(accepted)
-    if short:
+    if short and not cut:
         bound = problem.radius * problem.radius
         return {c for c in candidates if c not in listed and problem.cell_distance(*c) <= bound}
     if not accepted:
@@ -135,6 +144,21 @@ def large_grid_short_list():
 
 
 LARGE_SHORT_FILES, LARGE_SHORT_LISTED = large_grid_short_list()
+
+
+def short_list_past_kept():
+    """1x1 cells, radius 9 around (0, 0), the whole circle in the picture: 20 pairs, more blanks
+    than the 64 MiB the tool keeps, then every other cell but one far out. What lies past the
+    bytes kept is not known: neither that cell nor any other is missing."""
+    cells = cells_by_distance(1, 1, 9, 0, 0)
+    kept = cells[:20]
+    rest = cells[20:-3] + cells[-2:]
+    output = pairs_text(kept) + " " * (64 << 20) + pairs_text(rest)
+    return {"input.txt": "1 1 9 0 0\n", "output.txt": output,
+            "answer.txt": "%d\n" % len(cells)}, kept
+
+
+PAST_KEPT_FILES, PAST_KEPT_LISTED = short_list_past_kept()
 # 1x1 cells, radius 12: all of its cells listed, but the jury's count says one more.
 ALL_LISTED = cells_by_distance(1, 1, 12, 0, 0)
 
@@ -142,25 +166,30 @@ ALL_LISTED = cells_by_distance(1, 1, 12, 0, 0)
 # cellgen lists them: the accepted example's output.
 ALL_CELLS = [(4, 3), (2, 3), (4, 0), (6, 3), (2, 0), (6, 0), (4, 6), (2, 6), (6, 6), (0, 3), (8, 3)]
 
-# For each case: the pairs the check accepted, in order; the offending pair and its number, if
-# any; pairs after the fault whose drawing is the tool's choice (not checked). A repeated cell is
-# its own earlier twin. Missing cells are not listed: they follow from the problem (see
-# missing_cells); "short" says the list was too short, so that every cell within the radius it
-# does not name is missing. "focus" is the cell the window must be centred on, where the circle
-# does not fit in it.
+# For each case: the pairs the check accepted, in order (of a cut list, those kept); the offending
+# pair and its number, if any; the earlier pair of a wrong order ("earlier"), the last accepted
+# pair before a malformed token ("last") and the x read before a malformed y ("read_x"), each
+# with its pair's number. A repeated cell is its own earlier twin. Missing cells are not listed:
+# they follow from the problem (see missing_cells); "short" says the list was too short, so that
+# every cell within the radius it does not name is missing. "stopped" says the check stopped at
+# a fault: a cell within the radius that is neither listed nor missing is not read; "cut" that
+# the pairs kept stop short of those accepted: such a cell is not known. "focus" is the cell the
+# window must be centred on, where the circle does not fit in it.
 # The shipped examples, by folder: every folder of the examples' table must have its marks here.
 EXAMPLE_MARKS = {
     "accepted": {"accepted": ALL_CELLS},
     "wrong-order": {"accepted": [(2, 3)], "offending": (4, 3), "number": 2,
-                    "unread": ALL_CELLS[2:]},
-    "beyond-radius": {"accepted": ALL_CELLS[:10], "offending": (0, 0), "number": 11},
+                    "earlier": ((2, 3), 1), "stopped": True},
+    "beyond-radius": {"accepted": ALL_CELLS[:10], "offending": (0, 0), "number": 11,
+                      "stopped": True},
     # Its offending pair is drawn inside its earlier twin: red in the middle, orange at the rim.
     "repeated-cell": {"accepted": ALL_CELLS[:4], "offending": (6, 3), "number": 5,
-                      "twin": (6, 3), "twin_number": 4, "unread": ALL_CELLS[4:]},
+                      "twin": (6, 3), "twin_number": 4, "stopped": True},
     # The cell (4, 6) left out: missing.
     "too-few": {"accepted": ALL_CELLS[:6] + ALL_CELLS[7:], "short": True},
-    "trailing-data": {"accepted": ALL_CELLS, "unread": [(0, 0)]},
-    "malformed-token": {"accepted": ALL_CELLS[:3]},
+    "trailing-data": {"accepted": ALL_CELLS},
+    "malformed-token": {"accepted": ALL_CELLS[:3], "last": ((4, 0), 3), "read_x": (6, 4),
+                        "stopped": True},
 }
 
 
@@ -174,16 +203,26 @@ WRITTEN_CASES = [
     {"name": "three-accepted", "files": three_pairs("4 3\n6 3\n2 3\n"),
      "accepted": [(4, 3), (6, 3), (2, 3)]},
     {"name": "three-wrong-order", "files": three_pairs("6 3\n4 3\n2 3\n"),
-     "accepted": [(6, 3)], "offending": (4, 3), "number": 2, "unread": [(2, 3)]},
+     "accepted": [(6, 3)], "offending": (4, 3), "number": 2, "earlier": ((6, 3), 1),
+     "stopped": True},
     {"name": "three-beyond-radius", "files": three_pairs("4 3\n6 3\n0 0\n"),
-     "accepted": [(4, 3), (6, 3)], "offending": (0, 0), "number": 3},
+     "accepted": [(4, 3), (6, 3)], "offending": (0, 0), "number": 3, "stopped": True},
     {"name": "three-repeated-cell", "files": three_pairs("4 3\n6 3\n6 3\n"),
      "accepted": [(4, 3), (6, 3)], "offending": (6, 3), "number": 3, "twin": (6, 3),
-     "twin_number": 2},
+     "twin_number": 2, "stopped": True},
+    # A malformed y: the x before it read, its column drawn; a malformed x: no column.
+    {"name": "three-malformed-y", "files": three_pairs("4 3\n2 zwei\n"),
+     "accepted": [(4, 3)], "last": ((4, 3), 1), "read_x": (2, 2), "stopped": True},
+    {"name": "three-malformed-x", "files": three_pairs("4 3\n6 3\n_ 3\n"),
+     "accepted": [(4, 3), (6, 3)], "last": ((6, 3), 2), "stopped": True},
+    # Too few, the list going on past the bytes kept: nothing there is known, nor the missing
+    # cell; the long caption wraps.
+    {"name": "too-few-past-kept", "files": PAST_KEPT_FILES, "accepted": PAST_KEPT_LISTED,
+     "short": True, "cut": True, "first_missing": "not known (past the bytes kept)"},
     {"name": "three-too-few", "files": three_pairs("4 3\n6 3\n"), "accepted": [(4, 3), (6, 3)],
      "short": True},
     {"name": "three-trailing-data", "files": three_pairs("4 3\n6 3\n2 3\n4 6\n"),
-     "accepted": [(4, 3), (6, 3), (2, 3)], "unread": [(4, 6)]},
+     "accepted": [(4, 3), (6, 3), (2, 3)]},
     # Too few, with a gap: (6, 0) lies at 2; every other cell within the radius is missing.
     {
         "name": "too-few-with-gap",
@@ -202,20 +241,23 @@ WRITTEN_CASES = [
      "accepted": ALL_LISTED, "short": True, "focus": (0, 0)},
     # Out of order on a large grid: the window around the offending cell, the cells the list
     # passed over missing in it.
+    # The cell of the offending pair is also one the list passed over: "missing" is in no legend,
+    # since it does not show.
     {"name": "wrong-order-large-grid",
      "files": {"input.txt": "1 1 30 0 0\n", "output.txt": "0 0\n20 0\n2 1\n",
                "answer.txt": "3\n"},
-     "accepted": [(0, 0), (20, 0)], "offending": (2, 1), "number": 3, "focus": (2, 1)},
+     "accepted": [(0, 0), (20, 0)], "offending": (2, 1), "number": 3, "focus": (2, 1),
+     "stopped": True},
     # The longest titles: a comment quoting a token of 255 of the widest letters.
     {"name": "long-title-latin",
      "files": {"input.txt": "2 3 3 5 4\n", "output.txt": "4 3 " + "W" * 255 + "\n",
                "answer.txt": "3\n"},
-     "accepted": [(4, 3)]},
+     "accepted": [(4, 3)], "last": ((4, 3), 1), "stopped": True},
     # Byte 0x99 is the letter Shcha in code page 866, the widest of them all.
     {"name": "long-title-cyrillic",
      "files": {"input.txt": "2 3 3 5 4\n", "output.txt": b"4 3 " + b"\x99" * 255 + b"\n",
                "answer.txt": "3\n"},
-     "accepted": [(4, 3)]},
+     "accepted": [(4, 3)], "last": ((4, 3), 1), "stopped": True},
 ]
 
 def cases(examples):
@@ -483,22 +525,31 @@ def render(svg_path, png_path):
 
 
 def expected_marks(problem, case, cells):
-    """Each cell of the viewport's expected look: a mark's name, "unmarked", or None (unchecked)."""
+    """Each cell of the viewport's expected look: a mark's name or "unmarked"."""
     accepted = set(tuple(c) for c in case["accepted"])
     offending = case.get("offending")
-    unread = {tuple(c) for c in case.get("unread", [])}
+    earlier = case["earlier"][0] if case.get("earlier") else None
+    last = case["last"][0] if case.get("last") else None
     missing = missing_cells(problem, [tuple(c) for c in case["accepted"]], cells,
-                            case.get("short", False))
+                            case.get("short", False), case.get("cut", False))
+    bound = problem.radius * problem.radius
     expected = {}
     for cell in cells:
+        within = problem.cell_distance(*cell) <= bound
         if cell == offending:
             expected[cell] = "offending"
-        elif cell in unread:
-            expected[cell] = None
+        elif cell == earlier:
+            expected[cell] = "earlier farther"
+        elif cell == last:
+            expected[cell] = "last accepted"
         elif cell in accepted:
             expected[cell] = "accepted"
         elif cell in missing:
             expected[cell] = "missing"
+        elif within and case.get("cut"):
+            expected[cell] = "not known"
+        elif within and case.get("stopped"):
+            expected[cell] = "not read"
         else:
             expected[cell] = "unmarked"
     return expected
@@ -526,9 +577,10 @@ def dark_pixels(image, box, darkest=160):
                if max(image.rgb(c, r)) < darkest)
 
 
-def check_title(svg_path, root, grid_map, expected_title, work, name):
-    """The title says the verdict and comment, and its ink stays inside the page: rendered again
-    on a page 3000 units wider, nothing of it reaches past the real page's right margin."""
+def check_title(svg_path, root, grid_map, expected_title, expected_caption, work, name):
+    """The title says the verdict and comment, the caption what the tool printed of the part
+    drawn, and the ink of both stays inside the page: rendered again on a page 3000 units wider,
+    nothing of either reaches past the real page's right margin."""
     problems = []
     titles = [t for t in root.iter(SVG_NS + "text") if t.get("id") == "title"]
     if len(titles) != 1:
@@ -564,6 +616,26 @@ def check_title(svg_path, root, grid_map, expected_title, work, name):
         problems.append("the title shows no ink")
     elif rightmost > limit:
         problems.append("the title reaches column %d, past the page's %g" % (rightmost, limit))
+    captions = [t for t in root.iter(SVG_NS + "text") if t.get("id") == "caption"]
+    if len(captions) != 1:
+        return problems + ["%d captions, one expected" % len(captions)]
+    spans = list(captions[0].iter(SVG_NS + "tspan"))
+    caption = "".join("".join(span.itertext()) for span in spans)
+    if caption != expected_caption:
+        problems.append("the caption says %r, expected %r" % (caption, expected_caption))
+    first = int(grid_map.user_to_pixel(0, length(spans[0].get("y")) - 14)[1]) if spans else 0
+    last = int(grid_map.user_to_pixel(0, length(spans[-1].get("y")) + 4)[1]) if spans else 0
+    rightmost = -1
+    for row in range(max(first, 0), min(last, image.height)):
+        for column in range(image.width - 1, rightmost, -1):
+            if max(image.rgb(column, row)) < 128:
+                rightmost = column
+                break
+    print("  %s: caption of %d line(s), its ink to column %d" % (name, len(spans), rightmost))
+    if rightmost < 0:
+        problems.append("the caption shows no ink")
+    elif rightmost > limit:
+        problems.append("the caption reaches column %d, past the page's %g" % (rightmost, limit))
     return problems
 
 
@@ -613,13 +685,17 @@ def number_boxes(root, grid_map):
 
 
 def check_numbers(problem, case, root, grid_map, image, name):
-    """The offending cell and its earlier twin carry their pair numbers, on the cell, in ink."""
+    """The offending cell, its earlier twin or pair and the last accepted pair carry their pair
+    numbers, on the cell, in ink."""
     problems = []
     wanted = []
     if case.get("offending"):
         wanted.append((tuple(case["offending"]), case["number"]))
     if case.get("twin"):
         wanted.append((tuple(case["twin"]), case["twin_number"]))
+    for key in ("earlier", "last"):
+        if case.get(key):
+            wanted.append((tuple(case[key][0]), case[key][1]))
     labels = texts_of_group(root, "pair-numbers")
     seen = []
     for ux, uy, text in labels:
@@ -651,15 +727,21 @@ def circle_shows(problem, grid_map):
 def check_legend(problem, case, marks_drawn, root, grid_map, image, name):
     """The legend names exactly what the picture draws, and shows a swatch only for those."""
     expected = []
-    for mark, label in (("accepted", "accepted"), ("offending", "offending"),
-                        ("earlier twin", "earlier twin"), ("missing", "missing")):
+    numbers = {"offending": case.get("number"), "earlier twin": case.get("twin_number"),
+               "earlier farther": case["earlier"][1] if case.get("earlier") else None,
+               "last accepted": case["last"][1] if case.get("last") else None}
+    for mark, label in (("accepted", "accepted"), ("last accepted", "last accepted"),
+                        ("offending", "offending"), ("earlier twin", "earlier twin"),
+                        ("earlier farther", "earlier, farther out"), ("missing", "missing"),
+                        ("not read", "not read (after the fault)"),
+                        ("not known", "not known (past the bytes kept)")):
         if mark not in marks_drawn:
             continue
-        if mark == "offending":
-            label += " (pair %d)" % case["number"]
-        if mark == "earlier twin":
-            label += " (pair %d)" % case["twin_number"]
+        if numbers.get(mark):
+            label += " (pair %d)" % numbers[mark]
         expected.append(label)
+    if case.get("read_x"):
+        expected.append("x %d read, its y malformed (pair %d)" % case["read_x"])
     if (grid_map.left <= problem.cx <= grid_map.right
             and grid_map.bottom <= problem.cy <= grid_map.top):
         expected.append("centre")
@@ -675,11 +757,67 @@ def check_legend(problem, case, marks_drawn, root, grid_map, image, name):
         top = int(grid_map.user_to_pixel(0, min(rows) - 16)[1])
         colours = {classify(rgb) for rgb in image.colours(0, top, image.width,
                                                           image.height).values()}
-        for mark in MARK_COLOURS:
+        for mark in set(MARK_COLOURS) - GREY_MARKS:
             if (mark in colours) != (mark in marks_drawn):
                 problems.append("the legend %s the %s swatch"
                                 % ("shows" if mark in colours else "lacks", mark))
     print("  %s: legend %s" % (name, legend))
+    return problems
+
+
+def read_x_boxes(problem, case, grid_map):
+    """The pixel boxes the read x's column outline covers: its two sides, three pixels either
+    way."""
+    if not case.get("read_x"):
+        return []
+    x0, _, x1, _ = problem.rectangle(case["read_x"][0], 0)
+    boxes = []
+    for x in (x0, x1):
+        column = grid_map.pixel(x, 0)[0]
+        boxes.append((column - 3, -1e9, column + 3, 1e9))
+    return boxes
+
+
+def check_read_x(problem, case, grid_map, image, name):
+    """The read x's column shows as an outline along both its sides, the length of the grid."""
+    x0, _, x1, _ = problem.rectangle(case["read_x"][0], 0)
+    problems = []
+    for x in (x0, x1):
+        if not grid_map.left <= x <= grid_map.right:
+            continue
+        seen = 0
+        rows = [grid_map.bottom + (grid_map.top - grid_map.bottom) * (i + 0.5) / 20
+                for i in range(20)]
+        for y in rows:
+            column, row = grid_map.pixel(x, y)
+            seen += classify(image.rgb(int(column), int(row))) == "x column"
+        print("  %s: the read x's column side at x %g: %d of %d rows" % (name, x, seen, len(rows)))
+        if seen < len(rows) * 3 // 4:
+            problems.append("the read x's column shows at x %g in %d of %d rows"
+                            % (x, seen, len(rows)))
+    return problems
+
+
+def check_axis_names(root, grid_map, image, name):
+    """The axes are named: x under the grid's coordinates, y to the left of its own."""
+    names = texts_of_group(root, "axis-names")
+    problems = []
+    if sorted(text for _, _, text in names) != ["x", "y"]:
+        return ["the axes are named %s, x and y expected" % [t for _, _, t in names]]
+    grid_left, grid_top = grid_map.user_to_pixel(grid_map.x, grid_map.y)
+    grid_right, grid_bottom = grid_map.user_to_pixel(grid_map.x + grid_map.width,
+                                                     grid_map.y + grid_map.height)
+    for ux, uy, text in names:
+        column, row = grid_map.user_to_pixel(ux, uy)
+        if text == "x" and not (row > grid_bottom and grid_left < column < grid_right):
+            problems.append("the x axis's name stands at (%d, %d), not under the grid"
+                            % (column, row))
+        if text == "y" and not (column < grid_left and grid_top < row < grid_bottom):
+            problems.append("the y axis's name stands at (%d, %d), not left of the grid"
+                            % (column, row))
+        box = (column - 8, row - 11, column + 10, row + 3)
+        if dark_pixels(image, box, 128) < 3:
+            problems.append("the %s axis's name shows no ink" % text)
     return problems
 
 
@@ -734,24 +872,31 @@ def check_case(explain, folder, case, work):
                             % (centre[0], centre[1], case["focus"]))
     stdout = result.stdout.decode("utf-8", errors="replace")
     said = dict(line.split(": ", 1) for line in stdout.splitlines()[:2] if ": " in line)
+    printed = [line for line in stdout.splitlines() if line.startswith("picture: ")]
+    caption = printed[-1][len("picture: " + svg_path + " ("):-1] if printed else "?"
     problems += check_title(svg_path, root, grid_map,
-                            said.get("verdict", "?") + "  " + said.get("comment", "?"), work, name)
+                            said.get("verdict", "?") + "  " + said.get("comment", "?"), caption,
+                            work, name)
     problems += check_axes(problem, root, grid_map, image, name)
     problems += check_numbers(problem, case, root, grid_map, image, name)
-    drawn = {m for m in expected.values() if m and m != "unmarked"}
-    if missing_cells(problem, [tuple(c) for c in case["accepted"]], cells,
-                     case.get("short", False)):
-        drawn.add("missing")
+    problems += check_axis_names(root, grid_map, image, name)
+    if "first_missing" in case and "first missing cell: %s\n" % case["first_missing"] not in stdout:
+        problems.append("the explanation does not say the first missing cell is %s:\n%s"
+                        % (case["first_missing"], stdout))
+    # What shows, and so what the legend names: a mark under another's (a missing cell under
+    # the offending one) does not.
+    drawn = {m for m in expected.values() if m != "unmarked"}
     if case.get("twin"):
         drawn.add("earlier twin")
-    if not case.get("unread"):
-        problems += check_legend(problem, case, drawn, root, grid_map, image, name)
+    if case.get("read_x"):
+        drawn.add("x column")
+        problems += check_read_x(problem, case, grid_map, image, name)
+    problems += check_legend(problem, case, drawn, root, grid_map, image, name)
     counts = {}
+    column_out = read_x_boxes(problem, case, grid_map)
     for cell in cells:
         mark = expected[cell]
-        if mark is None:
-            continue
-        point = sample_point(problem, grid_map, cell, keep_out)
+        point = sample_point(problem, grid_map, cell, keep_out + column_out)
         if point is None:
             if mark != "unmarked":
                 problems.append("cell %s is too small to sample" % (cell,))
@@ -778,22 +923,19 @@ def check_case(explain, folder, case, work):
             problems.append("the rim of cell %s shows %s, expected earlier twin"
                             % (case["twin"], seen))
 
-    # With no pair left to the tool's choice, a colour no cell should have appears nowhere.
-    if not case.get("unread"):
-        absent = set(MARK_COLOURS) - {m for m in expected.values() if m}
-        if case.get("twin"):
-            absent.discard("earlier twin")
-        found = {}
-        for (c, r), rgb in image.colours(*grid_map.area()).items():
-            seen = classify(rgb)
-            if seen in absent:
-                where, n = found.get(seen, ((c, r), 0))
-                found[seen] = (where, n + 1)
-        for mark, ((c, r), n) in sorted(found.items()):
-            problems.append("%d shades of the %s colour in the grid area, one at pixel (%d, %d)"
-                            % (n, mark, c, r))
-        print("  %s: grid area free of the colours of %s: %s"
-              % (name, ", ".join(sorted(absent)) or "-", "no" if found else "yes"))
+    # A colour no cell should have appears nowhere.
+    absent = set(MARK_COLOURS) - GREY_MARKS - drawn
+    found = {}
+    for (c, r), rgb in image.colours(*grid_map.area()).items():
+        seen = classify(rgb)
+        if seen in absent:
+            where, n = found.get(seen, ((c, r), 0))
+            found[seen] = (where, n + 1)
+    for mark, ((c, r), n) in sorted(found.items()):
+        problems.append("%d shades of the %s colour in the grid area, one at pixel (%d, %d)"
+                        % (n, mark, c, r))
+    print("  %s: grid area free of the colours of %s: %s"
+          % (name, ", ".join(sorted(absent)) or "-", "no" if found else "yes"))
     if problems:
         raise Failure("%s:\n    %s" % (name, "\n    ".join(problems)))
 

@@ -18,6 +18,20 @@ bool on_line(std::int64_t at, std::int64_t origin, std::int64_t step) {
   return (at - origin) % step == 0;
 }
 
+// More than the square of any radius (|radius| <= 2^31): what a cell too far out to measure in 64
+// bits measures instead.
+constexpr std::int64_t kBeyondAnyRadius = (std::int64_t{1} << 62) + 1;
+
+// One axis's part of the exact measure, at most kBeyondAnyRadius: a corner and the centre may lie
+// 2^32 apart, whose square 64 bits do not hold.
+std::int64_t bounded_axis_part(std::int64_t corner, std::int64_t size, std::int64_t centre,
+                               std::int64_t centre_corner) {
+  if (corner == centre_corner) return 0;
+  const std::int64_t near =
+      std::min(std::llabs(corner - centre), std::llabs(corner + size - centre));
+  return near > (std::int64_t{1} << 31) ? kBeyondAnyRadius : near * near;
+}
+
 bool fits_int32(std::int64_t value) {
   return value >= std::numeric_limits<std::int32_t>::min() &&
          value <= std::numeric_limits<std::int32_t>::max();
@@ -83,8 +97,11 @@ std::optional<std::int64_t> grid_distance(const cellcheck::Grid& grid, cellcheck
   if (!on_line(cell.x, grid.centre_cell_x, width) || !on_line(cell.y, grid.centre_cell_y, height)) {
     return std::nullopt;
   }
-  return cellgen::axis_part(cell.x, grid.cell_width, grid.centre_x, grid.centre_cell_x) +
-         cellgen::axis_part(cell.y, grid.cell_height, grid.centre_y, grid.centre_cell_y);
+  const std::int64_t x =
+      bounded_axis_part(cell.x, grid.cell_width, grid.centre_x, grid.centre_cell_x);
+  const std::int64_t y =
+      bounded_axis_part(cell.y, grid.cell_height, grid.centre_y, grid.centre_cell_y);
+  return x > kBeyondAnyRadius - y ? kBeyondAnyRadius : x + y;
 }
 
 MissingWalk::MissingWalk(const cellcheck::Grid& grid, std::int32_t radius)

@@ -42,7 +42,7 @@ bool inside(const cellcheck::Grid& grid, const Window& window, cellcheck::CellPo
 std::vector<cellcheck::CellPoint> grid_cells_in(const cellcheck::Grid& grid, const Window& window);
 
 // The exact measure (no wrap-around) of the grid cell the pair names, or nothing for a pair that
-// is no corner of the grid.
+// is no corner of the grid. A cell too far out for 64 bits measures more than any radius's square.
 std::optional<std::int64_t> grid_distance(const cellcheck::Grid& grid, cellcheck::CellPoint cell);
 
 // The cells within the radius, walked in distance order against the pairs the output listed, in
@@ -55,6 +55,10 @@ class MissingWalk final {
 
   // The next pair of the output (pairs that name no cell within the radius count for nothing).
   void listed(cellcheck::CellPoint pair);
+
+  // Whether the pairs so far already passed a cell by: the least missing cell is then known,
+  // whatever pairs follow.
+  bool passed_a_missing_cell() const { return found_; }
 
   // After the last pair: the least missing cell, or nothing when every cell within the radius
   // was listed.
