@@ -20,7 +20,11 @@ namespace {
 
 constexpr std::int64_t kLargestCount = INT32_MAX;
 
-void say(const std::string& line) { std::fprintf(stderr, "cellgen: %s\n", line.c_str()); }
+// Written whole, not formatted: printf's frame alone would outgrow a small stack.
+void say(const std::string& line) {
+  const std::string text = "cellgen: " + line + "\n";
+  (void)std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 // Whether two names lead to one regular file, existing (through links or another spelling) or
 // not yet. A device such as /dev/null may well take both files. The platform is asked, as the
