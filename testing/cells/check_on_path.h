@@ -97,7 +97,7 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
     end.group_size = cellcheck::check_state.equal_group.size();
     end.fault = cellcheck::check_state.fault;
   }
-  cellcheck::use_kernels(cellcheck::best_kernels());
+  cellcheck::use_kernels(cellcheck::run_kernels());
   return end;
 }
 
