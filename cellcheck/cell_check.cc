@@ -28,13 +28,21 @@ namespace {
 enum class PairFault : std::uint8_t { None, OutOfOrder, BeyondRadius, OffGrid, Repeated };
 
 // One pair against the walk so far, the faults in the order they are looked for: order, then
-// radius, then (where the rules ask for corners) the grid, then repeat. An accepted pair joins
-// its group.
+// radius, then (where the rules ask for corners) the radius without wrap-around and the grid, then
+// repeat. An accepted pair joins its group.
 inline PairFault judge_pair(CheckState& state, std::int32_t radius_bound, CellPoint point,
                             std::int32_t d) {
   if (d < state.last_distance) return PairFault::OutOfOrder;
   if (d > radius_bound) return PairFault::BeyondRadius;
-  if (state.grid_corners && !is_grid_corner(state.grid, point)) return PairFault::OffGrid;
+  if (state.grid_corners) {
+    // A corner far from the centre can wrap to a small measure: the rules that ask for the grid
+    // ask for its geometry too, so such a pair is as far as it truly is.
+    const std::int64_t radius = state.radius;
+    if (unwrapped_cell_distance(state.grid, point.x, point.y) > radius * radius) {
+      return PairFault::BeyondRadius;
+    }
+    if (!is_grid_corner(state.grid, point)) return PairFault::OffGrid;
+  }
   if (d > state.last_distance) state.equal_group.clear();
   if (!state.equal_group.insert(point)) return PairFault::Repeated;
   state.last_distance = d;

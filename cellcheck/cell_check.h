@@ -35,7 +35,9 @@ enum class AnswerForm : std::uint8_t {
 struct CheckRules {
   AnswerForm answer = AnswerForm::FirstInteger;
   // Every pair must be a corner of the grid, its x and y multiples of the cell's width and height:
-  // judged after the radius and before the repeat, a WrongAnswer "Точка не в узле сетки".
+  // judged after the radius and before the repeat, a WrongAnswer "Точка не в узле сетки". A pair
+  // must also lie within the radius by its measure taken without wrap-around (beyond it, the
+  // radius's own WrongAnswer), so that no corner far away passes for a near one.
   bool grid_corners = false;
 };
 

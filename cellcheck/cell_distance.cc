@@ -1,5 +1,7 @@
 #include "cellcheck/cell_distance.h"
 
+#include <algorithm>
+
 #include "cellcheck/wrapping.h"
 
 namespace cellcheck {
@@ -56,6 +58,32 @@ std::int32_t cell_distance(const Grid& grid, std::int32_t x, std::int32_t y) {
   }
   if (x == grid.centre_cell_x && y == grid.centre_cell_y) d = 0;
   return d;
+}
+
+std::int64_t unwrapped_cell_distance(const Grid& grid, std::int32_t x, std::int32_t y) {
+  const auto square = [](std::int64_t v) { return v * v; };
+  const std::int64_t cx = grid.centre_x;
+  const std::int64_t cy = grid.centre_y;
+  const std::int64_t left = x;
+  const std::int64_t bottom = y;
+  const std::int64_t right = left + grid.cell_width;
+  const std::int64_t top = bottom + grid.cell_height;
+  // Each coordinate difference is below 2^31 + 2^16 in size: a square fits in 63 bits, and the
+  // sum of two in 64 unsigned ones.
+  const auto point = [&](std::int64_t px, std::int64_t py) {
+    return static_cast<std::uint64_t>(square(px - cx)) + static_cast<std::uint64_t>(square(py - cy));
+  };
+  std::uint64_t d = std::min({point(left, bottom), point(right, bottom), point(right, top),
+                              point(left, top)});
+  if (x == grid.centre_cell_x) {
+    d = static_cast<std::uint64_t>(std::min(square(bottom - cy), square(top - cy)));
+  }
+  if (y == grid.centre_cell_y) {
+    d = static_cast<std::uint64_t>(std::min(square(left - cx), square(right - cx)));
+  }
+  if (x == grid.centre_cell_x && y == grid.centre_cell_y) d = 0;
+  // Beyond any radius's square either way: kept in range of the signed result.
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(d, std::uint64_t{1} << 62));
 }
 
 }  // namespace cellcheck

@@ -47,4 +47,8 @@ bool is_grid_corner(const Grid& grid, CellPoint point);
 // measured the same way, grid corner or not.
 std::int32_t cell_distance(const Grid& grid, std::int32_t x, std::int32_t y);
 
+// cell_distance without its wrap-around: the same nearest corner or edge, every step at 64 bits.
+// Far from the centre the 32-bit measure wraps to a small value; this tells such a pair apart.
+std::int64_t unwrapped_cell_distance(const Grid& grid, std::int32_t x, std::int32_t y);
+
 }  // namespace cellcheck

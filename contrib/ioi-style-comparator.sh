@@ -4,7 +4,9 @@
 # where the correct output is cellcheck's answer file (the number of cells). A judged verdict
 # prints the score on standard output (1.0 for ok, 0.0 for every rejection) and one line on
 # standard error, the verdict name and comment in UTF-8, and exits 0. A checker failure prints no
-# score, the reason on standard error, and exits 1, which such a system takes for a judge error.
+# score, the reason on standard error, and exits 1, which such a system takes for a judge error;
+# so does a run stopped by SIGHUP, SIGINT or SIGTERM, which ends the checker with it, and a
+# system program it needs that is missing, which it names.
 # Further arguments are the system's own and not passed on.
 # The checker: the one installed beside this wrapper (share/cellcheck/contrib/ -> bin/), or the one
 # of the build folder that holds this copy (contrib/ -> the folder itself), else cellcheck on PATH.
@@ -24,18 +26,41 @@ judge_error() {
 
 [ $# -ge 3 ] || judge_error "usage: ${0##*/} INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT"
 command -v "$checker" >/dev/null 2>&1 || judge_error "cellcheck: not found"
+# The system programs it needs besides the checker: one that is missing is named, never taken for
+# a checker that wrote no result file.
+for tool in mktemp iconv tr awk rm; do
+  command -v "$tool" >/dev/null 2>&1 || judge_error "cellcheck: $tool: not found"
+done
 
 # The result file in a folder of this run's own, removed when the run ends, also on a hang-up,
 # an interrupt or a termination signal.
 folder=$(mktemp -d "${TMPDIR:-/tmp}/cellcheck.XXXXXX" 2>/dev/null) ||
   judge_error "cellcheck: cannot make a private folder in ${TMPDIR:-/tmp}"
 trap 'rm -rf -- "$folder"' EXIT
-trap 'exit 1' HUP INT TERM
+
+# The checker runs in the background and is waited for: a shell takes a trap only once the
+# command in the foreground has ended, but a trapped signal ends a wait at once. The run then ends
+# the checker with it, waits for it to go (so the folder is removed after its last write), and
+# says why it stopped.
+checker_pid=
+stop() {
+  if [ -n "$checker_pid" ]; then
+    kill -TERM "$checker_pid" 2>/dev/null
+    wait "$checker_pid" 2>/dev/null
+  fi
+  judge_error "cellcheck: stopped by SIG$1"
+}
+trap 'stop HUP' HUP
+trap 'stop INT' INT
+trap 'stop TERM' TERM
 
 # With a result file named, the checker gives the console nothing but a line end (and, for a
 # failure, the tone): none of it belongs in the message.
-"$checker" "$1" "$3" "$2" "$folder/result" >/dev/null 2>&1
+"$checker" "$1" "$3" "$2" "$folder/result" >/dev/null 2>&1 &
+checker_pid=$!
+wait "$checker_pid"
 status=$?
+checker_pid=
 case $status in
   0 | 4) ;;
   *) judge_error "cellcheck: ended with exit code $status" ;;

@@ -75,6 +75,12 @@ class FakeWriter final : public WritableFile {
     return {};
   }
 
+  FileStatus lock(int /*wait_milliseconds*/) override {
+    if (fake_.write_fault == WriteFault::Lock) return {ENOLCK};
+    fake_.locked.insert(name_);
+    return {};
+  }
+
   FileStatus write(std::string_view bytes) override {
     if (fake_.write_fault == WriteFault::Write) {
       put(bytes.substr(0, bytes.size() / 2));

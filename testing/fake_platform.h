@@ -38,8 +38,9 @@ struct FakeFile {
 
 // A fault of every file opened for writing: its open, a write (after half the bytes), its cut, or
 // its close (a failed close loses what was written, as a network file system's does); every new
-// file's name taken already (EEXIST); or a fault of every rename or removal.
-enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename, Remove };
+// file's name taken already (EEXIST); a fault of every rename or removal; or a lock the file
+// system does not have (ENOLCK).
+enum class WriteFault { None, Create, Write, Truncate, Close, NameTaken, Rename, Remove, Lock };
 
 class FakePlatform final : public Platform {
  public:
@@ -86,10 +87,14 @@ class FakePlatform final : public Platform {
 
   // The regular files that writes made or changed, by name, with their bytes now.
   std::map<std::string, std::string> written;
+  // The names of the files whose lock a writer took.
+  std::set<std::string> locked;
   // How many readers were open at each open for writing, in order.
   std::vector<int> readers_open_at_each_write;
   // Console bytes with "[N]" where the colour was set to N, and the line end as "\n".
   std::string console;
+  // The name of the file the console writes to, where it is a file (standard error redirected).
+  std::optional<std::string> console_file_name;
   // What write_standard_error was given, as given.
   std::string standard_error;
   std::vector<std::pair<int, int>> tones;
@@ -128,6 +133,10 @@ class FakePlatform final : public Platform {
   }
   void write_console(std::string_view cp866_text) override { console.append(cp866_text); }
   void write_console_line_end() override { console.push_back('\n'); }
+  std::optional<FileIdentity> console_file() override {
+    if (!console_file_name) return std::nullopt;
+    return identify_file(*console_file_name);
+  }
   void write_standard_error(std::string_view bytes) override { standard_error.append(bytes); }
   void sound_tone(int hertz, int milliseconds) override { tones.emplace_back(hertz, milliseconds); }
   [[noreturn]] void exit_process(int code) override { throw ProcessExit{code}; }

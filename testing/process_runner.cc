@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/personality.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -275,10 +276,14 @@ RunResult run_process(const std::string& program, const RunOptions& options) {
     }
     for (const auto& [resource, value] : {std::pair{RLIMIT_AS, options.address_space_limit},
                                           std::pair{RLIMIT_DATA, options.data_limit},
-                                          std::pair{RLIMIT_NOFILE, options.open_files_limit}}) {
+                                          std::pair{RLIMIT_NOFILE, options.open_files_limit},
+                                          std::pair{RLIMIT_STACK, options.stack_limit}}) {
       if (value < 0) continue;
       const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
       if (::setrlimit(resource, &limit) != 0) child_fail("setrlimit: ");
+    }
+    if (options.stack_limit >= 0 && ::personality(ADDR_NO_RANDOMIZE) < 0) {
+      child_fail("personality: ");
     }
     if (options.with_terminal && options.background_process_group) enter_background_group();
     ::execve(argv_strings.front().c_str(), argv.data(), envp.data());

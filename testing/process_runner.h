@@ -61,6 +61,10 @@ struct RunOptions {
   // its process id; the child is continued after it returns. It may signal the child (the signal
   // is then served as the child goes on) or change its files at that very moment.
   std::function<void(int pid)> when_stopped;
+  // When set, the child's stack (RLIMIT_STACK) in bytes, placed where the system would place it
+  // without the random shift (of up to 8 KiB on x86-64) it otherwise takes, so that the stack a
+  // run has is the same in every run.
+  long stack_limit = -1;
   // A child still running after this long is killed, with everything it started.
   int timeout_seconds = 60;
 };

@@ -259,6 +259,52 @@ TEST_F(ContribTest, TheComparatorNeedsAPrivateFolder) {
             "cellcheck: cannot make a private folder in " + dir_.file("missing") + "\n");
 }
 
+// A system program the comparator needs that is missing from PATH is named: never taken for a
+// checker that wrote no result file.
+TEST_F(ContribTest, TheComparatorNamesAToolItLacks) {
+  write_case(whole_check_cases().front());
+  for (const char* tool : {"awk", "iconv", "mktemp", "rm", "tr"}) {
+    SCOPED_TRACE(tool);
+    const std::string link = dir_.file(std::string("tools/") + tool);
+    const std::string target = std::filesystem::read_symlink(link).string();
+    std::filesystem::remove(link);
+    const RunResult run = wrap(build_copy(kComparator), {"in.txt", "ans.txt", "out.txt"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(run.standard_error, std::string("cellcheck: ") + tool + ": not found\n");
+    std::filesystem::create_symlink(target, link);
+  }
+}
+
+// SIGTERM (as SIGHUP and SIGINT) ends the comparator at once, while the checker still runs: the
+// checker is waited for in a way the signal interrupts, and ended with the run. The stand-in
+// checker tells its process and then sleeps a minute; a run that waited for it would outlast the
+// harness's time.
+TEST_F(ContribTest, TheComparatorEndsOnSigtermWithItsChecker) {
+  write_case(whole_check_cases().front());
+  const std::string slow = dir_.file("slow");
+  std::filesystem::create_directory(slow);
+  dir_.write("slow/cellcheck", "#!/bin/sh\necho $$ >\"$PWD/checker.pid\"\nexec /bin/sleep 60\n");
+  std::filesystem::permissions(slow + "/cellcheck", std::filesystem::perms(0755));
+  RunOptions options;
+  options.args = {
+      "-c",
+      "\"$0\" in.txt ans.txt out.txt & run=$!\n"
+      "until [ -s checker.pid ]; do /bin/sleep 0.01; done\n"
+      "kill -TERM $run; wait $run; echo \"exit $?\"\n"
+      "read checker <checker.pid; kill -0 $checker 2>/dev/null && echo 'checker runs'\n",
+      source_copy(kComparator)};
+  options.environment = {"LC_ALL=C.UTF-8", "TMPDIR=" + dir_.file("tmp"),
+                         "PATH=" + slow + ":" + dir_.file("tools")};
+  options.working_directory = dir_.path();
+  options.timeout_seconds = 30;
+  const RunResult run = run_process("/bin/sh", options);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.standard_output, "exit 1\n");
+  EXPECT_EQ(run.standard_error, "cellcheck: stopped by SIGTERM\n");
+  EXPECT_TRUE(private_folders_removed());
+}
+
 // Installed, a wrapper in share/cellcheck/contrib/ runs the bin/cellcheck of its own prefix
 // before any cellcheck on PATH.
 TEST_F(ContribTest, TheCheckerInstalledBesideAWrapperComesFirst) {

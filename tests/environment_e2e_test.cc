@@ -62,6 +62,9 @@ std::string name_of(Program program) {
   return path.substr(path.rfind('/') + 1);
 }
 
+// Whether the programs under test are a release build's, whose stack the small-stack row holds.
+constexpr bool kReleasePrograms = CELLCHECK_RELEASE_PROGRAMS != 0;
+
 // The folder every run starts in: the problem's files, and the names the runs write.
 constexpr char kGrid[] = "2 3 3 5 4\n";
 constexpr char kAccepted[] = "4 3\n6 3\n2 3\n";
@@ -132,6 +135,7 @@ struct EnvironmentRow {
   std::function<void(RunOptions&)> environment;
   std::vector<ProgramRun> runs;
   std::function<void(const TempDir&)> prepare = nullptr;  // files beyond the seeded ones
+  bool release_only = false;  // a bound the release build's programs meet (kReleasePrograms)
 };
 
 std::string with_folder(std::string text, const TempDir& dir) {
@@ -265,6 +269,10 @@ TEST_P(EnvironmentTest, EveryProgramEndsInItsOwnReport) {
   if (row.no_sanitizers && under_sanitizers()) {
     GTEST_SKIP() << "the sanitizers reserve far more address space, and hold descriptors of "
                     "their own, than these limits allow";
+  }
+  if (row.release_only && !kReleasePrograms) {
+    GTEST_SKIP() << "a bound of the release build's programs (cmake --preset release with "
+                    "-DCELLCHECK_TESTS=ON runs it)";
   }
   TempDir dir;
   seed(dir);
@@ -520,8 +528,13 @@ std::vector<EnvironmentRow> rows() {
                  : ProgramRun{Program::Validator, kValidate, kAccepted, validator_accepted()},
              {Program::Explain, {"in.txt", "wa.txt", "ans.txt"}, {}, exits(2)},
              // The warning went into the output when the output took descriptor 2.
-             {Program::Generator, kGenerateWrapping, {}, wrapping_generated()},
-         }});
+             {Program::Generator,
+              {"in.txt", "gen-out.txt", "gen-ans.txt"},
+              {},
+              with_file(exits(0), "gen-ans.txt", "11\n")},
+         },
+         nullptr,
+         true});
   }
   table.push_back(
       {"StandardOutputClosed",
@@ -808,7 +821,72 @@ std::vector<EnvironmentRow> rows() {
             {},
             descriptors(4)},
        }});
+  // A stack of 16 KiB (`ulimit -s 16`), at its worst: the kernel shifts a program's stack down by
+  // a random amount of up to 8 KiB, which counts against the limit, so the runner places it
+  // unshifted and the environment takes those 8 KiB, and 1 KiB more, as a shell's would. A run
+  // then has about 1.5 KiB of stack beyond what the loader itself takes. The figures are the
+  // release build's (docs/reliability.md); other builds inline less and take more.
+  {
+    const auto small_stack = [](RunOptions& options) {
+      options.stack_limit = 16L << 10;
+      options.environment.push_back("SHIFT_AND_SHELL=" + std::string(9L << 10, 'x'));
+    };
+    table.push_back({"SixteenKibibytesOfStack",
+                     true,
+                     true,
+                     small_stack,
+                     {
+                         {Program::Checker, kCheckAccepted, {}, checker_accepted()},
+                         {Program::Validator, kValidate, kAccepted, validator_accepted()},
+                         {Program::Explain,
+                          {"in.txt", "ok.txt", "ans.txt", "--svg", "picture.svg"},
+                          {},
+                          with_output(exits(0), "verdict: ok\n")},
+                         {Program::Generator,
+                          {"in.txt", "gen-out.txt", "gen-ans.txt"},
+                          {},
+                          with_file(exits(0), "gen-ans.txt", "11\n")},
+                     },
+                     nullptr,
+                     true});
+  }
+
   return table;
+}
+
+// A checker failure's tone is made, and waited for, only where a console sounds it: on a terminal
+// its bell rings and the run waits the tone's 30 ms; with no terminal there is neither. The wait
+// is seen as the sleep it is, in a trace of the run's sleeps, never timed.
+TEST(ToneTest, WaitedForOnlyWhereAConsoleSoundsIt) {
+  if (!testing_own_programs()) GTEST_SKIP() << "the trace is of a Linux program";
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "no strace to see the sleeps";
+  struct Case {
+    const char* what;
+    bool terminal;
+    bool waits;
+  };
+  for (const Case& row : {Case{"on a terminal", true, true}, Case{"with none", false, false}}) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    seed(dir);
+    RunOptions options;
+    options.with_terminal = row.terminal;
+    options.working_directory = dir.path();
+    options.args = {"-f",           "-qq",
+                    "-e",           "trace=nanosleep,clock_nanosleep",
+                    "-o",           "sleeps",
+                    CELLCHECK_PATH, "in.txt",
+                    "ok.txt",       "missing-answer.txt",
+                    "res.txt"};
+    const RunResult run = run_process("/usr/bin/strace", options);
+    if (dir.read("sleeps") == "<none>") GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(run.exit_code, 4);
+    EXPECT_EQ(dir.read("sleeps").find("tv_nsec=30000000") != std::string::npos, row.waits)
+        << dir.read("sleeps");
+    if (row.terminal) {
+      EXPECT_EQ(run.terminal, "\a\n");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentTest, testing::ValuesIn(rows()),

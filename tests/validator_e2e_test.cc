@@ -189,6 +189,10 @@ TEST_F(ValidatorTest, JuryFileFaultsAreJudgeErrorsThatNameTheFile) {
 // A file name that is showable UTF-8 appears as itself in the judge message and on standard
 // error; any other as code page 866, as every byte once did.
 TEST_F(ValidatorTest, FileNamesInUtf8AppearAsThemselves) {
+  if (!testing_own_programs()) {
+    GTEST_SKIP() << "a Windows program is given names as characters and shows them in code page "
+                    "866, as the checker's name rows hold";
+  }
   dir_.write("in.txt", "2 3 3 5 4");
   dir_.write("ans.txt", "3");
   struct Case {

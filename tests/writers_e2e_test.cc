@@ -530,6 +530,34 @@ TEST_F(WritersTest, TheFilesReadGiveTheirDescriptorsToTheFileWritten) {
   }
 }
 
+// Standard error sent to the result file, with no terminal to take the console (`2> res.txt`):
+// the console's line end is not written over the verdict's first byte, whatever the verdict; the
+// file holds the verdict whole and parses.
+TEST_F(WritersTest, AConsoleThatIsTheResultFileLeavesTheVerdictWhole) {
+  if (!testing_own_programs()) GTEST_SKIP() << "the redirection is a POSIX shell's";
+  dir_.write("wa.txt", "6 3 4 3 2 3");
+  struct Case {
+    const char* output;
+    int exit_code;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"ok.txt", 0, result_file(0, "")},
+      {"wa.txt", 0, result_file(2, "Нарушен порядок")},
+      {"missing.txt", 0, result_file(3, "PE Отсутствует файл missing.txt")},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.output);
+    RunOptions options;
+    options.working_directory = dir_.path();
+    options.args = {"-c", "exec \"$0\" in.txt \"$1\" ans.txt res.txt 2>res.txt", CELLCHECK_PATH,
+                    row.output};
+    const RunResult run = run_process("/bin/sh", options);
+    EXPECT_EQ(run.exit_code, row.exit_code);
+    EXPECT_EQ(dir_.read("res.txt"), row.result);
+  }
+}
+
 // A file size limit, with SIGXFSZ at its default action (which kills a writer that does not
 // ignore it): no program dies of it, and none leaves half a file. The report files are left
 // empty (a testing system must not parse half a verdict); the files made from nothing are left

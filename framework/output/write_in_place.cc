@@ -3,6 +3,12 @@
 #include <memory>
 
 namespace checker {
+namespace {
+
+// Far longer than a report takes to write, far shorter than a testing system waits for a run.
+constexpr int kMostLockWaitMilliseconds = 1000;
+
+}  // namespace
 
 std::optional<WriteFailure> write_in_place(const std::string& name, std::string_view bytes,
                                            std::span<const FileBeingRead> being_read) {
@@ -35,6 +41,11 @@ std::optional<WriteFailure> write_in_place(const std::string& name, std::string_
   // millisecond, as much as all the rest of its work. Should the run stop between the write and
   // the cut, the file begins with the new verdict whole.
   const bool regular = file.is_regular() && !inherited;
+  // Two runs given one report file at once each write and cut it holding its lock, so that once
+  // both have ended it holds one whole report, the later one's. A lock the file system does not
+  // have (NFS without its lock service: ENOLCK), or one that another run holds for longer than
+  // any report takes to write, does not stop this run's report: it is written without.
+  if (regular) (void)file.lock(kMostLockWaitMilliseconds);
   if (const FileStatus written = file.write(bytes); !written.ok()) {
     // A testing system must not parse a half-written verdict: leave the file empty.
     if (regular) (void)file.truncate(0);

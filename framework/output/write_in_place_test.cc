@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ TEST(WriteInPlaceTest, WholeOrEmptyAndNeverAFileBeingRead) {
        "res",
        WriteFault::Close,
        {Step::Write, EIO, {{"res", ""}}, {{"dev", "!"}}}},
+      {"the file system has no lock: written all the same",
+       "res",
+       WriteFault::Lock,
+       {std::nullopt, 0, {{"res", "verdict"}}, {{"dev", "!"}}}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
@@ -90,6 +95,16 @@ TEST(WriteInPlaceTest, WholeOrEmptyAndNeverAFileBeingRead) {
     EXPECT_EQ(fake.written, row.outcome.written);
     EXPECT_EQ(fake.devices, row.outcome.devices);
   }
+}
+
+// Two runs on one report file write it in turn: each holds the file's lock while it writes and
+// cuts it. A device or a pipe has no length to cut, and is not locked.
+TEST(WriteInPlaceTest, AReportFileIsWrittenUnderItsLock) {
+  FakePlatform fake;
+  fake.devices["dev"] = "";
+  EXPECT_FALSE(write_in_place("res", "verdict", {}).has_value());
+  EXPECT_FALSE(write_in_place("dev", "verdict", {}).has_value());
+  EXPECT_EQ(fake.locked, std::set<std::string>{"res"});
 }
 
 // A file being read is refused with every file as it was: by its name in any spelling (also where

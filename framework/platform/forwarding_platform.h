@@ -61,6 +61,7 @@ class ForwardingPlatform : public Platform {
   }
   void write_console(std::string_view cp866_text) override { inner_.write_console(cp866_text); }
   void write_console_line_end() override { inner_.write_console_line_end(); }
+  std::optional<FileIdentity> console_file() override { return inner_.console_file(); }
   void write_standard_error(std::string_view bytes) override { inner_.write_standard_error(bytes); }
   void sound_tone(int hertz, int milliseconds) override { inner_.sound_tone(hertz, milliseconds); }
   [[noreturn]] void exit_process(int code) override {

@@ -67,6 +67,11 @@ class WritableFile {
   // Keeps the file's first `length` bytes and drops the rest: the last step of writing a file over
   // an older one, after which nothing more is written to it.
   virtual FileStatus truncate(std::uint64_t length) = 0;
+  // Takes the file's exclusive lock, which every writer of a report takes before writing it and
+  // holds until the close, waiting at most `wait_milliseconds` for a writer that holds it. Ok once
+  // held; EWOULDBLOCK when the wait ran out; another error where the file system has no such lock
+  // (ENOLCK, EOPNOTSUPP).
+  virtual FileStatus lock(int wait_milliseconds) = 0;
   // Writes all of `bytes` after what was written before, retrying short and interrupted writes.
   virtual FileStatus write(std::string_view bytes) = 0;
   // Closes the file, telling a failure that only the close reveals. Nothing is done with the file
@@ -204,12 +209,16 @@ class Platform {
   // holds no control bytes: the console module has made it safe.
   virtual void write_console(std::string_view cp866_text) = 0;
   virtual void write_console_line_end() = 0;
+  // The file the console writes to where that is a file on a disc (standard error redirected to
+  // one, with no terminal); nothing for a terminal, a pipe or a device.
+  virtual std::optional<FileIdentity> console_file() = 0;
 
   // Writes `bytes` as they are to the process's standard error, whatever it is (no console, no
   // conversion): for a protocol whose caller keeps what a program writes there.
   virtual void write_standard_error(std::string_view bytes) = 0;
 
-  // Sounds a tone of `hertz` for `milliseconds`, waits that long, and silences it.
+  // Sounds a tone of `hertz` for `milliseconds`, waits that long, and silences it, where a console
+  // sounds it (a terminal's speaker or bell, a Windows console); elsewhere does nothing at once.
   virtual void sound_tone(int hertz, int milliseconds) = 0;
 
   // Ends the process with `code`.

@@ -105,6 +105,14 @@ std::vector<PackageCheckCase> package_check_cases() {
         "Расстояние больше $    3$"},
        corners},
       {{"a repeat on the grid", grid, "4 3 6 3 6 3", "3", 2, " Точки повторились"}, corners},
+      // 65536² wraps to 0: a corner that far passes the 32-bit measure, not the grid's geometry.
+      {{"a far corner whose measure wraps", "1 1 0 0 0", "65536 0 0 -1 -1 0 -1 -1", "4", 0, ""}},
+      {{"a far corner whose measure wraps, corners asked", "1 1 0 0 0", "65536 0 0 -1 -1 0 -1 -1",
+        "4", 2, "Расстояние больше $    0$"},
+       corners},
+      {{"a far corner in the centre's column, corners asked", "1 1 1 0 0",
+        "0 0 -1 0 0 -1 -1 -1 0 65536", "5", 2, "Расстояние больше $    1$"},
+       corners},
       {{"a negative cell size", "-2 -3 3 5 4", "4 3 6 3 2 3", "3", 0, ""}, corners},
       // The default validator's flags are passed over; any other word is the package's typo.
       {{"the default validator's flags", grid, list, "3", 0, ""},

@@ -16,6 +16,8 @@ enum OptionCode : int {
   kOperand = 1,  // getopt_long's code for a file name, as asked for by the leading "-"
   kSvg = 256,
   kAround,
+  kValidator,
+  kGridCorners,
   kHelp,
   kVersion,
 };
@@ -23,6 +25,8 @@ enum OptionCode : int {
 const struct option kLongOptions[] = {
     {"svg", required_argument, nullptr, kSvg},
     {"around", required_argument, nullptr, kAround},
+    {"validator", no_argument, nullptr, kValidator},
+    {"grid-corners", no_argument, nullptr, kGridCorners},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -42,11 +46,15 @@ const char* help_text() {
          "Runs the checker's own check on OUTPUT and explains its verdict for the jury: the\n"
          "verdict and comment, then where and why, on standard output in UTF-8.\n"
          "\n"
-         "  --svg=FILE  also draw the grid near the fault as an SVG picture in FILE\n"
-         "  --around=N  show N pairs (after a fault of form, N bytes) on each side of the\n"
-         "              fault (0 to 1000; default 0)\n"
-         "  --help      show this text\n"
-         "  --version   show the version\n"
+         "  --svg=FILE      also draw the grid near the fault as an SVG picture in FILE\n"
+         "  --around=N      show N pairs (after a fault of form, N bytes) on each side of\n"
+         "                  the fault (0 to 1000; default 0)\n"
+         "  --validator     read ANSWER as cellcheck-validator does: a count or a correct\n"
+         "                  list of pairs, whose number is the count\n"
+         "  --grid-corners  reject a pair that is no grid corner, as the validator's flag\n"
+         "                  grid_corners does\n"
+         "  --help          show this text\n"
+         "  --version       show the version\n"
          "\n"
          "Exit status: the checker's without a result file: 0 ok, 2 wrong answer,\n"
          "3 presentation error, 4 checker failure (also a usage error).\n";
@@ -81,6 +89,12 @@ Command parse_command_line(std::span<const std::string> arguments) {
         }
         return usage_error("--around takes a number from 0 to " + std::to_string(kMostAround) +
                            ", not \"" + checker::visible_text(value) + "\"");
+      case kValidator:
+        options.validator_answer = true;
+        break;
+      case kGridCorners:
+        options.grid_corners = true;
+        break;
       case kHelp:
         command.kind = Command::Kind::Help;
         return command;

@@ -17,9 +17,18 @@ TEST(ExplainCommandLineTest, OptionsAnywhereWithTheirValueEitherWay) {
     std::string svg;
     int around;
     std::vector<std::string> files;
+    bool validator_answer = false;
+    bool grid_corners = false;
   };
   const std::vector<Case> cases = {
       {{"in", "out", "ans"}, "", 0, {"in", "out", "ans"}},
+      {{"--validator", "in", "out", "ans", "--grid-corners"},
+       "",
+       0,
+       {"in", "out", "ans"},
+       true,
+       true},
+      {{"in", "out", "ans", "--grid"}, "", 0, {"in", "out", "ans"}, false, true},
       {{"in", "out", "ans", "--svg", "p.svg", "--around", "2"}, "p.svg", 2, {"in", "out", "ans"}},
       {{"--svg=p.svg", "in", "--around=1000", "out", "ans"}, "p.svg", 1000, {"in", "out", "ans"}},
       {{"--sv", "p", "--ar=0", "in", "out", "ans"}, "p", 0, {"in", "out", "ans"}},
@@ -32,6 +41,8 @@ TEST(ExplainCommandLineTest, OptionsAnywhereWithTheirValueEitherWay) {
     ASSERT_EQ(command.kind, Command::Kind::Explain) << command.error;
     EXPECT_EQ(command.options.svg, row.svg);
     EXPECT_EQ(command.options.around, row.around);
+    EXPECT_EQ(command.options.validator_answer, row.validator_answer);
+    EXPECT_EQ(command.options.grid_corners, row.grid_corners);
     EXPECT_EQ((std::vector<std::string>{command.options.input, command.options.output,
                                         command.options.answer}),
               row.files);
@@ -62,6 +73,7 @@ TEST(ExplainCommandLineTest, EachFaultIsOneMessage) {
       {{"a", "b", "c", "--around", "-1"}, "--around takes a number from 0 to 1000, not \"-1\""},
       {{"a", "b", "c", "--around=2x"}, "--around takes a number from 0 to 1000, not \"2x\""},
       {{"a", "b", "c", "--help=yes"}, "--help=yes: the option takes no value"},
+      {{"a", "b", "c", "--validator=yes"}, "--validator=yes: the option takes no value"},
       {{"a", "b", "c", "--bogus"}, "unknown option --bogus"},
       {{"a", "b", "c", "-x"}, "unknown option -x"},
       {{"a", "b", "c", "--x\ny"}, "unknown option --x^Jy"},
@@ -84,7 +96,8 @@ TEST(ExplainCommandLineTest, HelpNamesEveryOption) {
        at = help.find("\n  --", at + 1)) {
     named.push_back(help.substr(at + 5, help.find_first_of("= ", at + 5) - at - 5));
   }
-  EXPECT_EQ(named, (std::vector<std::string>{"svg", "around", "help", "version"}));
+  EXPECT_EQ(named, (std::vector<std::string>{"svg", "around", "validator", "grid-corners", "help",
+                                             "version"}));
   for (const std::string& option : named) {
     const std::string word = "--" + option;
     EXPECT_NE(parse({word, "x", "a", "b", "c"}).error.find("unknown option"), 0u) << word;

@@ -150,6 +150,35 @@ TEST_F(ExplainTest, SameVerdictAsTheCheckerOnEveryWholeCheck) {
   }
 }
 
+// Under --validator and --grid-corners the check is the problem-package validator's: on its own
+// rows (those of the flag grid_corners or none, with comments in code page 866's reach) the
+// verdict and comment are the validator's, and an off-grid pair has the facts of a pair's fault.
+TEST_F(ExplainTest, UnderTheValidatorsRulesOnItsOwnRows) {
+  for (const PackageCheckCase& row : package_check_cases()) {
+    const bool corners = row.flags == std::vector<std::string>{"grid_corners"};
+    if ((!row.flags.empty() && !corners) || row.comment_as_written) continue;
+    SCOPED_TRACE(row.check.what);
+    dir_.write("in.txt", row.check.input);
+    dir_.write("out.txt", row.check.output);
+    dir_.write("ans.txt", row.check.answer);
+    std::vector<std::string> args = {"in.txt", "out.txt", "ans.txt", "--validator"};
+    if (corners) args.emplace_back("--grid-corners");
+    const RunResult explained = explain(args);
+    EXPECT_EQ(explained.exit_code, row.check.code);
+    expect_facts(explained, {"comment: " + row.check.comment});
+  }
+  dir_.write("in.txt", "2 3 3 5 4\n");
+  dir_.write("out.txt", "5 4\n6 3\n2 3\n");
+  dir_.write("ans.txt", "4 3\n6 3\n2 3\n");
+  const RunResult explained =
+      explain({"in.txt", "out.txt", "ans.txt", "--validator", "--grid-corners", "--svg=p.svg"});
+  expect_facts(explained, {"comment: Точка не в узле сетки", "pair: 1",
+                           "at: line 1, column 1, byte 0", "cell: 5 4", "distance: 0"});
+  EXPECT_NE(dir_.read("p.svg").find("offending (pair 1)"), std::string::npos);
+  // The checker's own reading of that answer: its first integer, 4, is the count.
+  expect_facts(explain({"in.txt", "out.txt", "ans.txt"}), {"comment: Слишком мало точек"});
+}
+
 TEST_F(ExplainTest, AroundShowsTheNeighbouringPairsOrBytes) {
   const std::string grid = "1 1 10 0 0";
   dir_.write("in.txt", grid);

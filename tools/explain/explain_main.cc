@@ -1,8 +1,9 @@
-// cellcheck-explain INPUT OUTPUT ANSWER [--svg=FILE] [--around=N]: the checker's verdict on one
-// output, and where and why, for the jury. The very same check runs; only the delivery of its
-// report differs: the verdict and the facts behind it go to standard output in UTF-8, the picture
-// to FILE, and the exit code is the checker's without a result file. Every file is read once, by
-// the check; the facts come from what that read kept.
+// cellcheck-explain INPUT OUTPUT ANSWER [--svg=FILE] [--around=N] [--validator] [--grid-corners]:
+// the checker's verdict on one output, and where and why, for the jury. The very same check runs
+// (under the validator's rules where asked); only the delivery of its report differs: the verdict
+// and the facts behind it go to standard output in UTF-8, the picture to FILE, and the exit code
+// is the checker's without a result file. Every file is read once, by the check; the facts come
+// from what that read kept.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -122,6 +123,14 @@ void open_kept_streams(const checker::StartUp& start_up) {
   checker::open_named_streams(start_up);
 }
 
+// The check under the rules the command line asks for: the checker's own, or where asked the
+// problem-package validator's reading of the answer and its check of grid corners.
+[[noreturn]] void run_asked_check() {
+  cellcheck::run_cell_check_with({options.validator_answer ? cellcheck::AnswerForm::CountOrList
+                                                           : cellcheck::AnswerForm::FirstInteger,
+                                  options.grid_corners});
+}
+
 // The checker's start-up and the check, the report delivered as the explanation. A shortage ends
 // in the checker's verdict on it (exit 4), or, where not even that fits, in these words.
 const checker::Protocol explain_protocol = {parse_explain_arguments,
@@ -132,6 +141,4 @@ const checker::Protocol explain_protocol = {parse_explain_arguments,
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  checker::run(explain_protocol, cellcheck::run_cell_check, argc, argv);
-}
+int main(int argc, char** argv) { checker::run(explain_protocol, run_asked_check, argc, argv); }

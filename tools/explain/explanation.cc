@@ -61,6 +61,7 @@ enum class Fault {
   OutOfOrder,
   BeyondRadius,
   Repeated,
+  OffGrid,
   TooFew,
   Trailing,
   Form,
@@ -83,7 +84,8 @@ Fault fault_of(const Report& report) {
         return Fault::TooFew;
       case CheckFaultKind::Trailing:
         return Fault::Trailing;
-      case CheckFaultKind::OffGrid:  // a package's rule, never the checker's own
+      case CheckFaultKind::OffGrid:  // a package's rule, under --grid-corners
+        return Fault::OffGrid;
       case CheckFaultKind::None:
         break;
     }
@@ -357,6 +359,7 @@ Explanation explain_report(const Report& report, const Options& options,
     case Fault::OutOfOrder:
     case Fault::BeyondRadius:
     case Fault::Repeated:
+    case Fault::OffGrid:
       explain_pair_fault(fault, options, output, text, explanation.picture, report);
       break;
     case Fault::None:

@@ -15,6 +15,10 @@ struct Options {
   std::string input, output, answer;
   std::string svg;  // where to write the picture; empty for none
   int around = 0;   // pairs (or, after a presentation error, bytes) to show around the fault
+  // The check under a problem package validator's rules: the answer a count or a correct list,
+  // and with grid_corners every pair a grid corner.
+  bool validator_answer = false;
+  bool grid_corners = false;
 };
 
 struct Explanation {

@@ -1,8 +1,8 @@
 #include "tools/explain/picture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
@@ -68,9 +68,12 @@ std::string integer(std::int64_t value) { return std::to_string(value); }
 
 // Fixed notation with trailing zeros trimmed: SVG readers need not accept exponents everywhere.
 std::string decimal(double value) {
+  // The digits printf's "%.6f" gives, by to_chars: printf's path for a real takes over 3 KiB of
+  // stack, the deepest frame of a run that draws.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.6f", value);
-  std::string text = buffer;
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  std::string text(buffer, written.ec == std::errc{} ? written.ptr : buffer);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();

@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +83,43 @@ class PosixReadableFile final : public ReadableFile {
   FileIdentity identity_;
 };
 
+// Waits for the exclusive lock of `fd`, at most `milliseconds`: a timer's signal ends the wait,
+// whose handler does nothing but interrupt it. The wait is the kernel's own, in the order the
+// writers came. Returns 0 once the lock is held, EWOULDBLOCK when the time ran out, or why the
+// lock cannot be had. Every setting it changes is put back.
+int wait_for_lock(int fd, int milliseconds) {
+  struct sigaction wake {};
+  wake.sa_handler = [](int) {};  // no SA_RESTART: the signal ends the wait
+  sigemptyset(&wake.sa_mask);
+  struct sigaction handler_before {};
+  if (::sigaction(SIGALRM, &wake, &handler_before) != 0) return errno;
+  sigset_t alarm_only;
+  sigemptyset(&alarm_only);
+  sigaddset(&alarm_only, SIGALRM);
+  sigset_t mask_before;
+  ::sigprocmask(SIG_UNBLOCK, &alarm_only, &mask_before);
+  itimerval timer{};
+  timer.it_value = {milliseconds / 1000, static_cast<suseconds_t>(milliseconds % 1000) * 1000};
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+  int error = 0;
+  while (::flock(fd, LOCK_EX) != 0) {
+    error = errno;
+    if (error != EINTR) break;
+    itimerval left{};
+    ::getitimer(ITIMER_REAL, &left);
+    if (left.it_value.tv_sec == 0 && left.it_value.tv_usec == 0) {
+      error = EWOULDBLOCK;
+      break;
+    }
+    error = 0;  // another signal: wait on
+  }
+  const itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  ::sigaction(SIGALRM, &handler_before, nullptr);
+  return error;
+}
+
 FileIdentity identity_of(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
@@ -102,6 +140,12 @@ class PosixWritableFile final : public WritableFile {
   FileStatus truncate(std::uint64_t length) override {
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return {errno};
     return {};
+  }
+
+  FileStatus lock(int wait_milliseconds) override {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno != EWOULDBLOCK || wait_milliseconds <= 0) return {errno};
+    return {wait_for_lock(fd_, wait_milliseconds)};
   }
 
   FileStatus write(std::string_view bytes) override { return {write_all(fd_, bytes)}; }
@@ -513,17 +557,28 @@ class PosixPlatform final : public Platform {
     (void)write_all(console_fd_, "\n");
   }
 
+  std::optional<FileIdentity> console_file() override {
+    prepare_console();
+    struct stat status {};
+    if (is_terminal_ || ::fstat(console_fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      return std::nullopt;
+    }
+    return identity_of(status);
+  }
+
   void write_standard_error(std::string_view bytes) override {
     (void)write_all(STDERR_FILENO, bytes);
   }
 
   void sound_tone(int hertz, int milliseconds) override {
     prepare_console();
+    // Made, and waited for, only where a console sounds it: a run with no terminal (a testing
+    // system's) does not wait for a tone nobody hears.
+    if (!is_terminal_) return;
     int keyboard_type = 0;
-    const bool virtual_console = is_terminal_ &&
-                                 ::ioctl(console_fd_, KDGKBTYPE, &keyboard_type) == 0 &&
+    const bool virtual_console = ::ioctl(console_fd_, KDGKBTYPE, &keyboard_type) == 0 &&
                                  ::ioctl(console_fd_, KIOCSOUND, kTimerHertz / hertz) == 0;
-    if (!virtual_console && is_terminal_) (void)write_all(console_fd_, "\a");
+    if (!virtual_console && write_all(console_fd_, "\a") != 0) return;
     sleep_milliseconds(milliseconds);
     if (virtual_console) (void)::ioctl(console_fd_, KIOCSOUND, 0);
   }

@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <climits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,20 @@ std::vector<std::string_view> names_of(std::string_view path) {
 // A path of separators alone is the root, kept as spelled, as <filesystem> keeps it.
 bool only_separators(std::string_view path) {
   return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
+}
+
+// The working folder, into a buffer of the program's own: a buffer the C library allocates for
+// it is its first call of malloc through its own lazily bound table, whose resolution saves every
+// vector register on the stack (near 3 KiB with AVX-512), and that alone kept a 16 KiB stack from
+// running. Nothing where the system cannot tell.
+std::optional<std::string> working_folder() {
+  std::string here(PATH_MAX, '\0');
+  while (::getcwd(here.data(), here.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    here.resize(here.size() * 2);  // longer than PATH_MAX: more room
+  }
+  here.resize(std::char_traits<char>::length(here.c_str()));
+  return here;
 }
 
 }  // namespace
@@ -94,9 +109,9 @@ std::string joined(std::string_view folder, std::string_view name) {
 std::optional<std::string> absolute(std::string_view path) {
   if (path.empty()) return std::nullopt;
   if (path.front() == '/') return std::string(path);
-  const std::unique_ptr<char, decltype(&std::free)> here(::getcwd(nullptr, 0), &std::free);
-  if (here == nullptr) return std::nullopt;
-  return joined(here.get(), path);
+  const std::optional<std::string> here = working_folder();
+  if (!here) return std::nullopt;
+  return joined(*here, path);
 }
 
 std::optional<std::string> link_target(const std::string& path) {

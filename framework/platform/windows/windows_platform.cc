@@ -199,6 +199,10 @@ class WindowsWritableFile final : public WritableFile {
     return {};
   }
 
+  // The file is opened sharing reads alone: no other writer can open it while this one has it,
+  // so the open holds the lock already.
+  FileStatus lock(int /*wait_milliseconds*/) override { return {}; }
+
   FileStatus write(std::string_view bytes) override { return {write_all(handle_, bytes)}; }
 
   FileStatus close() override {
@@ -506,13 +510,23 @@ class WindowsPlatform final : public Platform {
     }
   }
 
+  std::optional<FileIdentity> console_file() override {
+    prepare_console();
+    if (console_.is_console || GetFileType(console_.handle) != FILE_TYPE_DISK) return std::nullopt;
+    return identity_of(console_.handle);
+  }
+
   void write_standard_error(std::string_view bytes) override {
     (void)write_all(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
 
   void sound_tone(int hertz, int milliseconds) override {
-    // Beep returns when the tone has ended; where it returns sooner (no speaker, or a system that
-    // only rings the terminal's bell), the rest of the wait is kept all the same.
+    // Made, and waited for, only where a console sounds it: a run with no console (a testing
+    // system's) does not wait for a tone nobody hears. Beep returns when the tone has ended;
+    // where it returns sooner (no speaker, or a system that only rings the console's bell), the
+    // rest of the wait is kept all the same.
+    prepare_console();
+    if (!console_.is_console) return;
     const ULONGLONG start = GetTickCount64();
     (void)Beep(static_cast<DWORD>(hertz), static_cast<DWORD>(milliseconds));
     const ULONGLONG elapsed = GetTickCount64() - start;

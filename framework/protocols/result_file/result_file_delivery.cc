@@ -1,5 +1,6 @@
 #include "framework/protocols/result_file/result_file_delivery.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ void show_on_console(Console& console, int colour, std::string_view text) {
   console.set_colour(colour);
   console.write(text);
   console.set_colour(palette::light_grey);
+}
+
+// Whether the console writes to the result file itself (standard error sent to it, `2> res.txt`,
+// with no terminal): its line end, written from that descriptor's own start, would land on the
+// verdict's first byte.
+bool console_is_the_result_file() {
+  if (!result_file_named()) return false;
+  const std::optional<FileIdentity> console = platform().console_file();
+  if (!console) return false;
+  const std::optional<FileIdentity> result = platform().identify_file(*start_up().report_to);
+  return result && may_be_one_file(*console, *result);
 }
 
 // Writes the result file; false when it cannot be created, written or closed, or when it would
@@ -48,7 +60,7 @@ bool write_result_file(const Report& report) {
         false);
   }
   show_on_console(console, palette::light_grey, (Text(" ") + report.comment + Text(" ")).view());
-  console.line_end();
+  if (!console_is_the_result_file()) console.line_end();
   // After a CheckerFailure the streams are left as they are (the run may have failed in them),
   // unless the result file needed their descriptors.
   const int exit_code = result_file_exit_code(report, named);

@@ -176,6 +176,25 @@ TEST(ResultFileDeliveryTest, AResultFileBesideTheFilesIsWritten) {
   EXPECT_EQ(fake.written["sub/res"], checker_test::result_file(2, "x"));
 }
 
+// Standard error sent to the result file itself, with no terminal: the console's line end, from
+// that descriptor's start, would take the verdict's first byte. Another file keeps it.
+TEST(ResultFileDeliveryTest, AConsoleThatIsTheResultFileGetsNoLineEnd) {
+  for (const char* console : {"res", "log"}) {
+    SCOPED_TRACE(console);
+    FakePlatform fake;
+    fake.args = {"in", "out", "ans", "res"};
+    fake.files = {{"in", {""}}, {"out", {""}}, {"ans", {""}}, {"log", {""}}};
+    fake.console_file_name = console;
+    EXPECT_EQ(exit_code_of([] {
+                start_run(result_file_protocol);
+                finish_check(Verdict::WrongAnswer, Text("x"));
+              }),
+              0);
+    EXPECT_EQ(fake.written["res"], checker_test::result_file(2, "x"));
+    EXPECT_EQ(fake.console, std::string(console) == "res" ? "" : "\n");
+  }
+}
+
 // The streams give their descriptors back before the result file is opened, for every verdict:
 // a run whose three files took the last descriptors can still report.
 TEST(ResultFileDeliveryTest, TheStreamsAreClosedBeforeTheResultFileIsOpened) {
