@@ -6,7 +6,14 @@
 // glibc's dynamic loader has asked the processor and the system already, before main: its
 // answers are read from memory where it keeps them, for no cpuid of our own.
 #if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// The header is C's: clang's C++ has no _Bool, which GCC's takes for bool.
+#ifdef __clang__
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier): the header's own spelling
+#endif
 #include <sys/platform/x86.h>
+#ifdef __clang__
+#undef _Bool
+#endif
 #define CHECKER_FEATURES_FROM_GLIBC 1
 #endif
 #endif
