@@ -92,16 +92,24 @@ CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::ui
 }
 
 // The same a bit at a time, for masks of at most eight bits (outputs of long runs of blanks, and
-// the chunks of fewer tokens in any output): eight written whatever the count, so that no branch
-// depends on it; a loop over the count was mispredicted wherever chunks' counts vary.
+// the chunks of fewer tokens in any output): four written whatever the count, and four more where
+// it is above four. A loop over the count was mispredicted wherever the chunks' counts vary; eight
+// written always cost the outputs of long runs of blanks, whose chunks end at most four tokens.
 CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::uint32_t base,
                                                       std::uint32_t* out, std::size_t count) {
   const auto total = static_cast<std::size_t>(_mm_popcnt_u64(bits));
   std::uint32_t* const at = out + count;
-#pragma GCC unroll 8
-  for (std::size_t i = 0; i < 8; ++i) {
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < 4; ++i) {
     at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
     bits = _blsr_u64(bits);
+  }
+  if (total > 4) {
+#pragma GCC unroll 4
+    for (std::size_t i = 4; i < 8; ++i) {
+      at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+      bits = _blsr_u64(bits);
+    }
   }
   return count + total;
 }
