@@ -71,10 +71,11 @@ std::int64_t unwrapped_cell_distance(const Grid& grid, std::int32_t x, std::int3
   // Each coordinate difference is below 2^31 + 2^16 in size: a square fits in 63 bits, and the
   // sum of two in 64 unsigned ones.
   const auto point = [&](std::int64_t px, std::int64_t py) {
-    return static_cast<std::uint64_t>(square(px - cx)) + static_cast<std::uint64_t>(square(py - cy));
+    return static_cast<std::uint64_t>(square(px - cx)) +
+           static_cast<std::uint64_t>(square(py - cy));
   };
-  std::uint64_t d = std::min({point(left, bottom), point(right, bottom), point(right, top),
-                              point(left, top)});
+  std::uint64_t d =
+      std::min({point(left, bottom), point(right, bottom), point(right, top), point(left, top)});
   if (x == grid.centre_cell_x) {
     d = static_cast<std::uint64_t>(std::min(square(bottom - cy), square(top - cy)));
   }
