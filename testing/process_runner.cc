@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -127,6 +128,13 @@ std::vector<std::string> command_for(const std::string& program,
 // The child's environment: as the options give it, plus what a launcher needs.
 std::vector<std::string> environment_for(const RunOptions& options) {
   std::vector<std::string> environment = options.environment;
+  // The kernel switch the test runs under reaches every child, so that a table of runs is held
+  // under each value; a row that sets it itself keeps its own.
+  const std::string kernels = environment_value("CELLCHECK_KERNELS");
+  const bool row_sets_kernels = std::any_of(
+      environment.begin(), environment.end(),
+      [](const std::string& entry) { return entry.rfind("CELLCHECK_KERNELS=", 0) == 0; });
+  if (!kernels.empty() && !row_sets_kernels) environment.push_back("CELLCHECK_KERNELS=" + kernels);
   if (testing_own_programs()) return environment;
   std::istringstream names(environment_value("CELLCHECK_LAUNCHER_ENV"));
   for (std::string name; names >> name;) {
@@ -136,6 +144,24 @@ std::vector<std::string> environment_for(const RunOptions& options) {
 }
 
 }  // namespace
+
+std::string kernels_switch_not_honoured(const std::string& reporting_program) {
+  const std::string wanted = environment_value("CELLCHECK_KERNELS");
+  if (wanted.empty()) return "";
+  RunOptions options;
+  options.args = {"--version"};
+  const std::string shown = run_process(reporting_program, options).standard_output;
+  const std::string label = "\nkernels: ";
+  const std::size_t at = shown.find(label);
+  std::string used;
+  if (at != std::string::npos) {
+    const std::size_t from = at + label.size();
+    used = shown.substr(from, shown.find_first_of("\r\n", from) - from);
+  }
+  if (used == wanted) return "";
+  return "CELLCHECK_KERNELS=" + wanted + " is not honoured here: a run uses the " +
+         (used.empty() ? std::string("unknown") : used) + " table";
+}
 
 bool testing_own_programs() { return environment_value("CELLCHECK_PROGRAMS_BUILD").empty(); }
 

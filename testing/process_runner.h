@@ -94,6 +94,12 @@ RunResult run_process(const std::string& program, const RunOptions& options);
 // of a condition only Linux has (resource limits, signals, job control, locales) runs only then.
 bool testing_own_programs();
 
+// Under CELLCHECK_KERNELS, which every child inherits: why the children do not run the kernel
+// table it names, as `reporting_program --version` shows it on its line "kernels: NAME" (a value
+// this processor cannot run falls back to one it can), for a test to skip with; empty where they
+// run it or the variable is unset.
+std::string kernels_switch_not_honoured(const std::string& reporting_program);
+
 // The whole content of a file, or nothing when it does not exist.
 bool read_file(const std::string& path, std::string& bytes);
 

@@ -17,6 +17,10 @@ namespace {
 
 class CellCheckTest : public testing::Test {
  protected:
+  void SetUp() override {
+    const std::string not_honoured = kernels_switch_not_honoured(CELLCHECK_EXPLAIN_PATH);
+    if (!not_honoured.empty()) GTEST_SKIP() << not_honoured;
+  }
   RunResult check(const CheckCase& row, bool with_result_file, bool with_terminal = false) {
     dir_.write("in.txt", row.input);
     dir_.write("out.txt", row.output);

@@ -34,6 +34,10 @@ std::string judge_error(const std::string& unwritten_path) {
 class ValidatorTest : public testing::Test {
  protected:
   ValidatorTest() { ::mkdir(dir_.file("feedback").c_str(), 0755); }
+  void SetUp() override {
+    const std::string not_honoured = kernels_switch_not_honoured(CELLCHECK_EXPLAIN_PATH);
+    if (!not_honoured.empty()) GTEST_SKIP() << not_honoured;
+  }
 
   RunResult validate(const CheckCase& row, Feed feed, std::vector<std::string> extra = {}) {
     dir_.write("in.txt", row.input);

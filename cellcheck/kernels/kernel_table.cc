@@ -1,5 +1,7 @@
 #include "cellcheck/kernels/kernel_table.h"
 
+#include <cstdlib>
+
 namespace cellcheck {
 namespace {
 
@@ -42,8 +44,24 @@ const KernelTable& best_kernels() {
   return kScalar;
 }
 
+const KernelTable& kernels_named(std::string_view value) {
+  if (value == "scalar") return kScalar;
+  const KernelTable* named = nullptr;
+  if (value == "avx2") named = avx2_kernels();
+  if (value == "avx512") named = avx512_kernels();
+  return named != nullptr ? *named : best_kernels();
+}
+
+const KernelTable& run_kernels() {
+  static const KernelTable& table = []() -> const KernelTable& {
+    const char* value = std::getenv("CELLCHECK_KERNELS");
+    return kernels_named(value != nullptr ? value : "");
+  }();
+  return table;
+}
+
 const KernelTable& kernels() {
-  if (chosen == nullptr) chosen = &best_kernels();
+  if (chosen == nullptr) chosen = &run_kernels();
   return *chosen;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <span>
@@ -33,10 +34,36 @@ TEST(KernelTableTest, TheCheckUsesTheWidestEntryOffered) {
     if (offered != nullptr) widest = offered;
   }
   EXPECT_EQ(&best_kernels(), widest);
-  EXPECT_EQ(&kernels(), &best_kernels());
+  EXPECT_EQ(&kernels(), &run_kernels());
   use_kernels(scalar_kernels());
   EXPECT_EQ(&kernels(), &scalar_kernels());
-  use_kernels(best_kernels());
+  use_kernels(run_kernels());
+}
+
+// CELLCHECK_KERNELS names an entry where it runs; what it cannot run, or does not know, leaves the
+// best one.
+TEST(KernelTableTest, TheSwitchRulesEntriesOutNeverIn) {
+  const KernelTable& best = best_kernels();
+  const KernelTable* avx2 = avx2_kernels();
+  const KernelTable* avx512 = avx512_kernels();
+  struct Row {
+    const char* value;
+    const KernelTable* expected;
+  };
+  const Row rows[] = {
+      {"scalar", &scalar_kernels()},
+      {"avx2", avx2 != nullptr ? avx2 : &best},
+      {"avx512", avx512 != nullptr ? avx512 : &best},
+      {"", &best},
+      {"AVX2", &best},
+      {"avx2 ", &best},
+      {"sse", &best},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(&kernels_named(row.value), row.expected) << '"' << row.value << '"';
+  }
+  const char* value = std::getenv("CELLCHECK_KERNELS");
+  EXPECT_EQ(&run_kernels(), &kernels_named(value != nullptr ? value : ""));
 }
 
 // Each wider entry against the scalar one, kernel by kernel; skipped where this build or this

@@ -3,6 +3,22 @@
 #if CHECKER_AVX2_KERNELS
 #include <cpuid.h>
 
+// glibc's dynamic loader has asked the processor and the system already, before main: its
+// answers are read from memory where it keeps them, for no cpuid of our own.
+#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// The header is C's: clang's C++ has no _Bool, which GCC's takes for bool.
+#ifdef __clang__
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier): the header's own spelling
+#endif
+#include <sys/platform/x86.h>
+#ifdef __clang__
+#undef _Bool
+#endif
+#define CHECKER_FEATURES_FROM_GLIBC 1
+#endif
+#endif
+#ifndef CHECKER_FEATURES_FROM_GLIBC
+#define CHECKER_FEATURES_FROM_GLIBC 0
 #endif
 
 namespace checker {
@@ -16,6 +32,20 @@ struct Features {
   bool avx512 = false;
 };
 
+#if CHECKER_FEATURES_FROM_GLIBC
+// A feature glibc calls active is one the processor has and the system keeps the registers of
+// (AVX2 the 256-bit ones, AVX-512 the mask registers and the 512-bit ones), as the questions
+// below ask it; each cpuid is a trap to the hypervisor on a virtual machine, a fiftieth of a short
+// run's time for the two.
+Features processor_features() {
+  Features features;
+  features.avx2 = CPU_FEATURE_ACTIVE(POPCNT) && CPU_FEATURE_ACTIVE(AVX2) &&
+                  CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2);
+  features.avx512 = features.avx2 && CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) &&
+                    CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI2);
+  return features;
+}
+#else
 Features processor_features() {
   unsigned eax = 0;
   unsigned ebx = 0;
@@ -50,6 +80,7 @@ Features processor_features() {
       (ecx & kAvx512Vbmi2) != 0;
   return features;
 }
+#endif
 #endif
 
 InstructionSet detect() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -60,9 +61,14 @@ inline const cellcheck::KernelTable& general_way() {
 }
 
 // The real tables this processor runs: the scalar one, and the AVX2 and AVX-512 ones where they
-// run.
+// run. Under CELLCHECK_KERNELS, the scalar one and the one a run takes under it, so that a fuzz
+// target's time goes to that table alone.
 inline std::vector<const cellcheck::KernelTable*> runnable_kernel_tables() {
   std::vector<const cellcheck::KernelTable*> tables = {&cellcheck::scalar_kernels()};
+  if (const char* value = std::getenv("CELLCHECK_KERNELS"); value != nullptr && *value != '\0') {
+    if (&cellcheck::run_kernels() != tables.front()) tables.push_back(&cellcheck::run_kernels());
+    return tables;
+  }
   if (const cellcheck::KernelTable* avx2 = cellcheck::avx2_kernels()) tables.push_back(avx2);
   if (const cellcheck::KernelTable* avx512 = cellcheck::avx512_kernels()) tables.push_back(avx512);
   return tables;
@@ -97,7 +103,7 @@ inline CheckEnd check_with(const cellcheck::KernelTable& kernels, const std::str
     end.group_size = cellcheck::check_state.equal_group.size();
     end.fault = cellcheck::check_state.fault;
   }
-  cellcheck::use_kernels(cellcheck::best_kernels());
+  cellcheck::use_kernels(cellcheck::run_kernels());
   return end;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
@@ -234,7 +235,7 @@ TEST_F(ExplainTest, CommandLine) {
   const std::vector<Case> cases = {
       {{"--help"}, 0, "usage: cellcheck-explain INPUT OUTPUT ANSWER [options]\n", ""},
       {{"in.txt", "--help", "--bogus"}, 0, "usage: cellcheck-explain INPUT OUTPUT ANSWER", ""},
-      {{"--version"}, 0, "cellcheck-explain " CELLCHECK_VERSION "\n", ""},
+      {{"--version"}, 0, "cellcheck-explain " CELLCHECK_VERSION "\nkernels: ", ""},
       {{"in.txt", "out.txt", "ans.txt", "--svg=p.svg", "--around=1"},
        2,
        "verdict: WA Неверный ответ\n",
@@ -268,11 +269,38 @@ TEST_F(ExplainTest, CommandLine) {
         << run.standard_output;
     EXPECT_EQ(run.standard_error, row.error);
   }
-  // The version is the project's, as the generator gives it.
-  EXPECT_TRUE(std::regex_match(explain({"--version"}).standard_output,
-                               std::regex("cellcheck-explain [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+  // The version is the project's, as the generator gives it, then the kernel table a run uses.
+  EXPECT_TRUE(std::regex_match(
+      explain({"--version"}).standard_output,
+      std::regex("cellcheck-explain [0-9]+\\.[0-9]+\\.[0-9]+\nkernels: (scalar|avx2|avx512)\n")));
   // The picture named either way is written.
   EXPECT_NE(dir_.read("p.svg").find("<svg"), std::string::npos);
+}
+
+// --version names the kernel table a run uses: CELLCHECK_KERNELS rules the wider tables out, never
+// in, and a value not known leaves the widest this processor runs.
+TEST_F(ExplainTest, TheKernelSwitchRulesTablesOutNeverIn) {
+  const auto table_under = [&](const std::string& value) {
+    RunOptions options = {};
+    options.args = {"--version"};
+    options.environment.push_back("CELLCHECK_KERNELS=" + value);
+    const std::string shown = run_process(CELLCHECK_EXPLAIN_PATH, options).standard_output;
+    return shown.substr(shown.find("kernels: "));
+  };
+  const std::string widest = table_under("");
+  const std::string order[] = {"kernels: scalar\n", "kernels: avx2\n", "kernels: avx512\n"};
+  const auto rank = [&](const std::string& table) {
+    return std::find(std::begin(order), std::end(order), table) - std::begin(order);
+  };
+  ASSERT_LT(rank(widest), 3) << widest;
+  EXPECT_EQ(table_under("scalar"), order[0]);
+  for (const std::string value : {"avx2", "avx512"}) {
+    const std::string named = "kernels: " + value + "\n";
+    EXPECT_EQ(table_under(value), rank(named) <= rank(widest) ? named : widest) << value;
+  }
+  for (const std::string value : {"AVX2", "sse", "avx2 ", "scalar,avx2"}) {
+    EXPECT_EQ(table_under(value), widest) << value;
+  }
 }
 
 // The picture costs the cells it draws plus the pairs read: a fault after a pair 10000 cells out,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cellcheck/cell_check.h"
+#include "cellcheck/kernels/kernel_table.h"
 #include "framework/entry/run.h"
 #include "framework/output/commit_together.h"
 #include "framework/output/whole_file_writer.h"
@@ -95,8 +96,13 @@ checker::StartUp parse_explain_arguments(std::span<const std::string> arguments)
   switch (command.kind) {
     case explain::Command::Kind::Help:
       checker::end_process(print(explain::help_text()));
-    case explain::Command::Kind::Version:
-      checker::end_process(print("cellcheck-explain " CELLCHECK_VERSION "\n"));
+    case explain::Command::Kind::Version: {
+      // With the kernel table a check run now would use, CELLCHECK_KERNELS as it stands: tests
+      // read it to know whether the switch was honoured.
+      const std::string version = "cellcheck-explain " CELLCHECK_VERSION "\nkernels: " +
+                                  std::string(cellcheck::run_kernels().name) + "\n";
+      checker::end_process(print(version.c_str()));
+    }
     case explain::Command::Kind::UsageError:
       std::fprintf(stderr, "cellcheck-explain: %s\n", command.error.c_str());
       checker::end_process(4);  // as the checker's own usage error

@@ -91,8 +91,10 @@ CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::ui
   return count;
 }
 
-// The same a bit at a time, for masks of few bits (outputs of long runs of blanks): four
-// written whatever the count, then the rest.
+// The same a bit at a time, for masks of at most eight bits (outputs of long runs of blanks, and
+// the chunks of fewer tokens in any output): four written whatever the count, and four more where
+// it is above four. A loop over the count was mispredicted wherever the chunks' counts vary; eight
+// written always cost the outputs of long runs of blanks, whose chunks end at most four tokens.
 CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::uint32_t base,
                                                       std::uint32_t* out, std::size_t count) {
   const auto total = static_cast<std::size_t>(_mm_popcnt_u64(bits));
@@ -102,9 +104,12 @@ CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::u
     at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
     bits = _blsr_u64(bits);
   }
-  for (std::size_t i = 4; i < total; ++i) {
-    at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
-    bits = _blsr_u64(bits);
+  if (total > 4) {
+#pragma GCC unroll 4
+    for (std::size_t i = 4; i < 8; ++i) {
+      at[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+      bits = _blsr_u64(bits);
+    }
   }
   return count + total;
 }
@@ -129,7 +134,8 @@ CHECKER_AVX2_TARGET std::size_t find_token_ends(std::span<const unsigned char> b
     const ChunkMasks masks = classify(chunk);
     const auto [end_bits, odd] =
         chunk_token_ends(masks.blank, masks.digit, masks.minus, after_token);
-    // Outputs of short tokens end many a chunk, those with long runs of blanks few.
+    // Outputs of short tokens end many a chunk, those with long runs of blanks few; eight at most
+    // go a bit at a time.
     if (_mm_popcnt_u64(end_bits) > 8) {
       found = flatten_dense(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
     } else if (end_bits != 0) {

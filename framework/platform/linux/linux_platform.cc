@@ -138,6 +138,14 @@ class PosixWritableFile final : public WritableFile {
   bool is_regular() const override { return regular_; }
 
   FileStatus truncate(std::uint64_t length) override {
+    // A file already of that length is left as it is: asked to cut nothing, ext4 still changes
+    // the file's times through its journal, the dearest call of a short run's report. The length
+    // is the file's as it is now, after this writer's own bytes and under its lock.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) == length) {
+      return {};
+    }
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return {errno};
     return {};
   }
