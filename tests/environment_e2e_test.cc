@@ -878,6 +878,8 @@ TEST(ToneTest, WaitedForOnlyWhereAConsoleSoundsIt) {
     RunOptions options;
     options.with_terminal = row.terminal;
     options.working_directory = dir.path();
+    // A sanitized build's leak check refuses to run under a tracer; the other checks still run.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     options.args = {"-f",           "-qq",
                     "-e",           "trace=nanosleep,clock_nanosleep",
                     "-o",           "sleeps",
