@@ -56,36 +56,40 @@ CHECKER_AVX2_TARGET inline ChunkMasks classify(const unsigned char* chunk) {
           bits_of(_mm256_cmpeq_epi8(low, minus), _mm256_cmpeq_epi8(high, minus))};
 }
 
-// For each byte value, the offsets of its set bits, then zeros.
-constexpr std::array<std::array<std::uint8_t, 8>, 256> bit_offsets() {
-  std::array<std::array<std::uint8_t, 8>, 256> table{};
-  for (unsigned value = 0; value < 256; ++value) {
-    unsigned count = 0;
-    for (std::uint8_t bit = 0; bit < 8; ++bit) {
-      if ((value >> bit) & 1u) table[value][count++] = bit;
+// For each byte of a 64-bit mask (its position) and each value of it, the offsets of its set
+// bits in the mask, then zeros: a byte's offsets come with its position's eight added already.
+constexpr std::array<std::array<std::array<std::uint8_t, 8>, 256>, 8> bit_offsets() {
+  std::array<std::array<std::array<std::uint8_t, 8>, 256>, 8> table{};
+  for (unsigned position = 0; position < 8; ++position) {
+    for (unsigned value = 0; value < 256; ++value) {
+      unsigned count = 0;
+      for (unsigned bit = 0; bit < 8; ++bit) {
+        if ((value >> bit) & 1u) {
+          table[position][value][count++] = static_cast<std::uint8_t>(8 * position + bit);
+        }
+      }
     }
   }
   return table;
 }
-alignas(64) constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOffsets = bit_offsets();
+alignas(64) constexpr std::array<std::array<std::array<std::uint8_t, 8>, 256>, 8> kBitOffsets =
+    bit_offsets();
 
 // The offsets of the set bits, a byte of the mask at a time: a table gives a byte's offsets,
 // eight are written whatever its count, and the count moves on by its population. No branch
-// depends on the bits.
+// depends on the bits. The bytes are read back from memory, one load each, where taking them
+// out of a register costs two operations.
 CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::uint32_t base,
                                                      std::uint32_t* out, std::size_t count) {
-  __m256i offset = _mm256_set1_epi32(static_cast<int>(base));
-  __m256i eight = _mm256_set1_epi32(8);
-  // The compiler would build each byte's offset, base + 8 * byte, from scratch, three
-  // instructions where one addition serves: it is not told the value.
-  __asm__("" : "+x"(eight));
+  volatile std::uint64_t held = bits;
+  const auto* const bytes = reinterpret_cast<const volatile std::uint8_t*>(&held);
+  const __m256i offset = _mm256_set1_epi32(static_cast<int>(base));
 #pragma GCC unroll 8
   for (unsigned byte = 0; byte < 8; ++byte) {
-    const auto value = static_cast<unsigned>((bits >> (8 * byte)) & 0xFF);
+    const unsigned value = bytes[byte];
     const __m256i offsets = _mm256_cvtepu8_epi32(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitOffsets[value].data())));
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitOffsets[byte][value].data())));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_add_epi32(offsets, offset));
-    offset = _mm256_add_epi32(offset, eight);
     count += static_cast<std::size_t>(_mm_popcnt_u32(value));
   }
   return count;
@@ -114,34 +118,44 @@ CHECKER_AVX2_TARGET inline std::size_t flatten_sparse(std::uint64_t bits, std::u
   return count + total;
 }
 
-// The first pass (token_ends.h), 64 bytes as two 32-byte halves.
+// One chunk of the first pass: its ends flattened after the `found` before; true where it holds
+// an odd byte, after which nothing more is looked at.
+CHECKER_AVX2_TARGET inline bool chunk_ends(const unsigned char* chunk, std::uint32_t base,
+                                           std::uint64_t& after_token, TokenEnds& ends,
+                                           std::size_t& found) {
+  const ChunkMasks masks = classify(chunk);
+  const auto [end_bits, odd] = chunk_token_ends(masks.blank, masks.digit, masks.minus, after_token);
+  // Outputs of short tokens end many a chunk, those with long runs of blanks few; eight at most
+  // go a bit at a time.
+  if (_mm_popcnt_u64(end_bits) > 8) {
+    found = flatten_dense(end_bits, base, ends.data(), found);
+  } else if (end_bits != 0) {
+    found = flatten_sparse(end_bits, base, ends.data(), found);
+  }
+  return odd;
+}
+
+// The first pass (token_ends.h), 64 bytes as two 32-byte halves. The chunks with bytes of the
+// block after them are read in place; the last one, copied out, after the loop: a copy in the
+// loop's body would make the compiler give up the constants it holds in registers there.
 CHECKER_AVX2_TARGET std::size_t find_token_ends(std::span<const unsigned char> block,
                                                 std::size_t at, std::size_t wanted,
                                                 TokenEnds& ends) {
   std::size_t found = 0;
   std::uint64_t after_token = 0;  // 1 when the byte before the chunk was a token's
-  for (std::size_t base = at; base < block.size() && found < wanted; base += kChunk) {
-    const unsigned char* chunk = block.data() + base;
-    // The block's last bytes are copied out, followed by bytes that are no token's: a token
-    // that meets the block's end has no ending blank and does not count.
-    alignas(32) unsigned char tail[kChunk];
-    const bool last = block.size() - base <= kChunk;
-    if (last) {
-      std::memset(tail, 0, kChunk);
-      std::memcpy(tail, chunk, block.size() - base);
-      chunk = tail;
+  std::size_t base = at;
+  for (; base + kChunk < block.size() && found < wanted; base += kChunk) {
+    if (chunk_ends(block.data() + base, static_cast<std::uint32_t>(base), after_token, ends,
+                   found)) {
+      return found;
     }
-    const ChunkMasks masks = classify(chunk);
-    const auto [end_bits, odd] =
-        chunk_token_ends(masks.blank, masks.digit, masks.minus, after_token);
-    // Outputs of short tokens end many a chunk, those with long runs of blanks few; eight at most
-    // go a bit at a time.
-    if (_mm_popcnt_u64(end_bits) > 8) {
-      found = flatten_dense(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
-    } else if (end_bits != 0) {
-      found = flatten_sparse(end_bits, static_cast<std::uint32_t>(base), ends.data(), found);
-    }
-    if (odd || last) break;
+  }
+  if (base < block.size() && found < wanted) {
+    // The block's last bytes, followed by bytes that are no token's: a token that meets the
+    // block's end has no ending blank and does not count.
+    alignas(32) unsigned char tail[kChunk] = {};
+    std::memcpy(tail, block.data() + base, block.size() - base);
+    (void)chunk_ends(tail, static_cast<std::uint32_t>(base), after_token, ends, found);
   }
   return found;
 }
