@@ -118,45 +118,56 @@ std::size_t EqualGroup::insert_batch(const Batch& batch, std::size_t from, std::
 }
 
 // The group's state in locals, so that the stores to the table cannot make the compiler reload
-// it for every pair.
+// it for every pair. Which pairs start a new group is found first, for a stretch of pairs at a
+// time, in a loop of compares the compiler makes vector code of: outputs change distance every
+// few pairs in no pattern a branch predictor learns, so the group moves on without a branch, and
+// the loop over the table then only adds.
 EqualGroup::BatchEnd EqualGroup::insert_small_batch(const Batch& batch, std::size_t from,
                                                     std::size_t to, std::int32_t& last) {
+  constexpr std::size_t kStretch = 256;
+  alignas(32) std::uint32_t fresh[kStretch];
   std::uint32_t stamp = stamp_;
   std::uint32_t count = small_count_;
-  std::int32_t distance = last;
   BatchEnd end{to, BatchStop::End};
-  for (std::size_t i = from; i < to; ++i) {
-    // A pair at a new distance starts a new group. Outputs change distance every few pairs in no
-    // pattern a branch predictor learns, so the group moves on without a branch.
-    const std::uint32_t fresh = batch.distances[i] != distance ? 1u : 0u;
-    distance = batch.distances[i];
-    count &= fresh - 1u;
-    stamp += fresh;
-    if (stamp == 0) [[unlikely]] {
-      small_stamps_.fill(0);
-      stamp = 1;
+  for (std::size_t start = from; start < to && end.why == BatchStop::End; start += kStretch) {
+    const std::size_t stop = std::min(to, start + kStretch);
+    const std::int32_t* const distances = batch.distances + start;
+    fresh[0] = distances[0] != last ? 1u : 0u;
+    for (std::size_t i = 1; i < stop - start; ++i) {
+      fresh[i] = distances[i] != distances[i - 1] ? 1u : 0u;
     }
-    const std::uint64_t key = batch.keys[i];
-    std::uint32_t home = batch.hashes[i] >> (32 - kSmallBits);
-    bool repeated = false;
-    while (small_stamps_[home] == stamp) [[unlikely]] {
-        if (small_keys_[home] == key) {
-          repeated = true;
-          break;
-        }
-        home = (home + 1) & (kSmallSlots - 1);
+    std::size_t i = start;
+    for (; i < stop; ++i) {
+      const std::uint32_t starts = fresh[i - start];
+      count &= starts - 1u;
+      stamp += starts;
+      if (stamp == 0) [[unlikely]] {
+        small_stamps_.fill(0);
+        stamp = 1;
       }
-    if (repeated || count == kSmallMost) [[unlikely]] {
-      end = {i, repeated ? BatchStop::Repeat : BatchStop::Full};
-      break;
+      const std::uint64_t key = batch.keys[i];
+      std::uint32_t home = batch.hashes[i] >> (32 - kSmallBits);
+      bool repeated = false;
+      while (small_stamps_[home] == stamp) [[unlikely]] {
+          if (small_keys_[home] == key) {
+            repeated = true;
+            break;
+          }
+          home = (home + 1) & (kSmallSlots - 1);
+        }
+      if (repeated || count == kSmallMost) [[unlikely]] {
+        end = {i, repeated ? BatchStop::Repeat : BatchStop::Full};
+        break;
+      }
+      small_stamps_[home] = stamp;
+      small_keys_[home] = key;
+      ++count;
     }
-    small_stamps_[home] = stamp;
-    small_keys_[home] = key;
-    ++count;
+    // The distance of the group the stretch leaves, or of the pair it stopped at.
+    last = batch.distances[std::min(i, stop - 1)];
   }
   stamp_ = stamp;
   small_count_ = count;
-  last = distance;
   return end;
 }
 
