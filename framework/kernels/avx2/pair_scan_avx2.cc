@@ -78,11 +78,12 @@ alignas(64) constexpr std::array<std::array<std::array<std::uint8_t, 8>, 256>, 8
 // The offsets of the set bits, a byte of the mask at a time: a table gives a byte's offsets,
 // eight are written whatever its count, and the count moves on by its population. No branch
 // depends on the bits. The bytes are read back from memory, one load each, where taking them
-// out of a register costs two operations.
+// out of a register costs two operations (byte k of the stored mask holds its bits 8k to 8k + 7:
+// the processor is little-endian).
 CHECKER_AVX2_TARGET inline std::size_t flatten_dense(std::uint64_t bits, std::uint32_t base,
                                                      std::uint32_t* out, std::size_t count) {
   volatile std::uint64_t held = bits;
-  const auto* const bytes = reinterpret_cast<const volatile std::uint8_t*>(&held);
+  const auto* const bytes = reinterpret_cast<const volatile unsigned char*>(&held);
   const __m256i offset = _mm256_set1_epi32(static_cast<int>(base));
 #pragma GCC unroll 8
   for (unsigned byte = 0; byte < 8; ++byte) {
