@@ -39,80 +39,46 @@ constexpr std::int64_t kMaxLinesPerAxis = 2048;
 
 constexpr const char* kLineColour = "#9e9e9e";
 
-const char* mark_colour(CellMark mark) {
+// How each mark is drawn and named. Fills are painted by layer, lowest first, so where two marks
+// name one cell (a repeated cell is its own earlier twin; an offending cell may also be one that
+// is missing) the fault shows on top.
+struct MarkStyle {
+  const char* colour;
+  int layer;
+  const char* name;
+};
+
+MarkStyle style_of(CellMark mark) {
   switch (mark) {
     case CellMark::Accepted:
-      return "#43a047";
+      return {"#43a047", 1, "accepted"};
     case CellMark::Offending:
-      return "#e53935";
+      return {"#e53935", 4, "offending"};
     case CellMark::EarlierTwin:
-      return "#fb8c00";
+      return {"#fb8c00", 3, "earlier twin"};
     case CellMark::EarlierFarther:
-      return "#8e24aa";
+      return {"#8e24aa", 3, "earlier, farther out"};
     case CellMark::LastAccepted:
-      return "#fdd835";
+      return {"#fdd835", 3, "last accepted"};
     case CellMark::Missing:
-      return "#1e88e5";
+      return {"#1e88e5", 2, "missing"};
     case CellMark::Unread:
-      return "#e0e0e0";
+      return {"#e0e0e0", 0, "not read (after the fault)"};
     case CellMark::Unknown:
-      return "#bdbdbd";
+      return {"#bdbdbd", 0, "not known (past the bytes kept)"};
   }
-  return "#000000";
+  return {"#000000", 0, ""};
 }
 
 // The column of the x a malformed y followed: an outline, so that the cells' fills show through.
 constexpr const char* kReadXColour = "#d81b60";
-
-// Fills are painted in this order, so where two marks name one cell (a repeated cell is its own
-// earlier twin; an offending cell may also be one that is missing) the fault shows on top.
-int mark_layer(CellMark mark) {
-  switch (mark) {
-    case CellMark::Unread:
-    case CellMark::Unknown:
-      return 0;
-    case CellMark::Accepted:
-      return 1;
-    case CellMark::Missing:
-      return 2;
-    case CellMark::LastAccepted:
-    case CellMark::EarlierFarther:
-    case CellMark::EarlierTwin:
-      return 3;
-    case CellMark::Offending:
-      return 4;
-  }
-  return 0;
-}
-
-const char* mark_name(CellMark mark) {
-  switch (mark) {
-    case CellMark::Accepted:
-      return "accepted";
-    case CellMark::Offending:
-      return "offending";
-    case CellMark::EarlierTwin:
-      return "earlier twin";
-    case CellMark::EarlierFarther:
-      return "earlier, farther out";
-    case CellMark::LastAccepted:
-      return "last accepted";
-    case CellMark::Missing:
-      return "missing";
-    case CellMark::Unread:
-      return "not read (after the fault)";
-    case CellMark::Unknown:
-      return "not known (past the bytes kept)";
-  }
-  return "";
-}
 
 // Whether a cell's fill shows: not where another mark of a higher layer covers the same cell.
 // An earlier twin under its repeat still shows at its rim.
 bool fill_shows(const Picture& picture, const MarkedCell& cell) {
   return std::none_of(picture.cells.begin(), picture.cells.end(), [&](const MarkedCell& other) {
     return other.x == cell.x && other.y == cell.y &&
-           mark_layer(other.mark) > mark_layer(cell.mark) &&
+           style_of(other.mark).layer > style_of(cell.mark).layer &&
            !(cell.mark == CellMark::EarlierTwin && other.mark == CellMark::Offending);
   });
 }
@@ -332,8 +298,9 @@ std::vector<LegendEntry> legend_of(const Picture& picture, std::int64_t radius, 
       if (cell.number > 0) number = cell.number;
     }
     if (!shows) continue;
-    const std::string name = mark_name(mark);
-    entries.push_back({Symbol::Swatch, mark_colour(mark),
+    const MarkStyle style = style_of(mark);
+    const std::string name = style.name;
+    entries.push_back({Symbol::Swatch, style.colour,
                        number > 0 ? name + " (pair " + integer(number) + ")" : name});
   }
   if (read_x_shows) {
@@ -549,7 +516,7 @@ std::string render_svg(const Picture& picture) {
   fills.reserve(picture.cells.size());
   for (const MarkedCell& cell : picture.cells) fills.push_back(&cell);
   std::stable_sort(fills.begin(), fills.end(), [](const MarkedCell* a, const MarkedCell* b) {
-    return mark_layer(a->mark) < mark_layer(b->mark);
+    return style_of(a->mark).layer < style_of(b->mark).layer;
   });
   // The numbers go over everything, in document pixels: (x, y) of the text's middle.
   struct Number {
@@ -598,12 +565,12 @@ std::string render_svg(const Picture& picture) {
              decimal(static_cast<double>(-y1) + inset_y) + "\" width=\"" +
              decimal(static_cast<double>(x1 - x0) - 2 * inset_x) + "\" height=\"" +
              decimal(static_cast<double>(y1 - y0) - 2 * inset_y) + "\" fill=\"" +
-             mark_colour(cell->mark) + "\"/>\n";
+             style_of(cell->mark).colour + "\"/>\n";
       continue;
     }
     svg += "<rect x=\"" + integer(x0) + "\" y=\"" + integer(-y1) + "\" width=\"" +
            integer(x1 - x0) + "\" height=\"" + integer(y1 - y0) + "\" fill=\"" +
-           mark_colour(cell->mark) + "\"/>\n";
+           style_of(cell->mark).colour + "\"/>\n";
   }
 
   std::string path;
