@@ -91,14 +91,8 @@ void WholeFileWriter::open_in_place(std::span<const FileBeingRead> being_read) {
 void WholeFileWriter::take_in_place(Platform::OpenedForWriting opened,
                                     std::span<const FileBeingRead> being_read) {
   if (opened.file == nullptr) {
-    // A descriptor open for reading only (standard input) cannot be written, but where it is a
-    // file the run reads, that is what the name is refused as.
-    const std::optional<FileIdentity> there = platform().identify_file(target_);
-    if (there && is_a_file_being_read(*there, being_read)) {
-      fail(WriteFailure::Step::Refused, 0);
-    } else {
-      fail(WriteFailure::Step::Create, opened.status.error);
-    }
+    const WriteFailure failure = failure_to_open(target_, opened.status, being_read);
+    fail(failure.step, failure.error);
     return;
   }
   if (const std::optional<FileIdentity> identity = opened.file->identity();

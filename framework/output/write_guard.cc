@@ -36,4 +36,11 @@ bool is_a_file_being_read(const FileIdentity& identity, std::span<const FileBein
   });
 }
 
+WriteFailure failure_to_open(const std::string& name, FileStatus status,
+                             std::span<const FileBeingRead> files) {
+  const std::optional<FileIdentity> there = platform().identify_file(name);
+  if (there && is_a_file_being_read(*there, files)) return {WriteFailure::Step::Refused, 0};
+  return {WriteFailure::Step::Create, status.error};
+}
+
 }  // namespace checker

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "framework/output/write_failure.h"
 #include "framework/platform/platform.h"
 
 namespace checker {
@@ -32,5 +33,11 @@ bool names_a_file_being_read(const std::string& target, std::span<const FileBein
 
 // True when `identity` may be the file of one of `files`.
 bool is_a_file_being_read(const FileIdentity& identity, std::span<const FileBeingRead> files);
+
+// Why `name` did not open for writing (`status`): a refusal where the name leads to one of
+// `files` (a descriptor open for reading only, standard input's among them, cannot be written,
+// and where it is a file the run reads, that is what it is refused as); the open's own error else.
+WriteFailure failure_to_open(const std::string& name, FileStatus status,
+                             std::span<const FileBeingRead> files);
 
 }  // namespace checker

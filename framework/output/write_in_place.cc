@@ -23,11 +23,9 @@ std::optional<WriteFailure> write_in_place(const std::string& name, std::string_
   const bool inherited = opened.file != nullptr || !opened.status.ok();
   if (!inherited) opened = platform().open_for_writing(name, Platform::Creation::CreateOrOpen);
   if (opened.file == nullptr) {
-    // A descriptor open for reading only cannot be written; where it is a file being read, that
-    // is what it is refused as.
-    const std::optional<FileIdentity> there =
-        inherited ? platform().identify_file(name) : std::nullopt;
-    if (there && is_a_file_being_read(*there, being_read)) return WriteFailure{Step::Refused};
+    // A name of the run's own descriptors may be one open for reading only; a file the open itself
+    // refused is left to that refusal.
+    if (inherited) return failure_to_open(name, opened.status, being_read);
     return WriteFailure{Step::Create, opened.status.error};
   }
   WritableFile& file = *opened.file;

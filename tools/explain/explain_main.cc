@@ -101,7 +101,7 @@ checker::StartUp parse_explain_arguments(std::span<const std::string> arguments)
       // read it to know whether the switch was honoured.
       const std::string version = "cellcheck-explain " CELLCHECK_VERSION "\nkernels: " +
                                   std::string(cellcheck::run_kernels().name) + "\n";
-      checker::end_process(print(version.c_str()));
+      checker::end_process(print(version));
     }
     case explain::Command::Kind::UsageError:
       std::fprintf(stderr, "cellcheck-explain: %s\n", command.error.c_str());
